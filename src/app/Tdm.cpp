@@ -1,0 +1,587 @@
+#include "app/Tdm.h"
+
+#include "app/ArquivoConfiguracao.h"
+#include "app/Consulta.h"
+#include "app/Erro.h"
+#include "app/Formatacao.h"
+#include "app/Mensagens.h"
+#include "app/PastaPrograma.h"
+#include "app/Relogio.h"
+#include "app/TdmConexao.h"
+#include "platform/Processos.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QTextStream>
+#include <QWidget>
+
+namespace {
+
+Tdm *g_instancia = nullptr;
+
+TArquivoConfiguracao Configuracao()
+{
+    return TArquivoConfiguracao(ArquivoConfiguracao());
+}
+
+QString Texto(const TConsulta &c, int i)
+{
+    return c.Campo(i).toString();
+}
+
+int Inteiro(const TConsulta &c, int i)
+{
+    return c.Campo(i).toInt();
+}
+
+// The shared chains and their base statements.
+struct TDefinicaoCadeia
+{
+    const char *nome;
+    const char *sql;
+};
+
+const TDefinicaoCadeia kCadeias[] = {
+    {"Estoque",
+     "SELECT FIRST 50 E.*, P.*, G.DESCRICAO AS GRUPO FROM ESTOQUE E "
+     "INNER JOIN PRODUTO P ON P.COD_PROD = E.COD_PROD "
+     "LEFT JOIN GRUPO G ON G.ID = P.ID_GRUPO WHERE 1 <> 1"},
+    {"Caixa",
+     "SELECT CAIXA.*, CAST(DATA_ENTRADA||' - '||HORA_ENTRADA as timestamp) AS DATA_HORA FROM "
+     "CAIXA ORDER BY ID DESC"},
+    {"Cliente", "SELECT * FROM CLIENTE"},
+    {"Produto", "SELECT P.*, G.DESCRICAO AS GRUPO FROM PRODUTO P LEFT JOIN GRUPO G ON G.ID = P.ID_GRUPO"},
+    {"Venda", "SELECT * FROM VENDA"},
+    {"Item_Venda", "SELECT * FROM ITEM_VENDA WHERE N_VENDA = :N_VENDA"},
+    {"Devolucao",
+     "SELECT D.*, P.DESC_PROD FROM DEVOLUCAO D LEFT JOIN PRODUTO P ON P.COD_PROD = D.COD_PROD"},
+    {"ACL", "SELECT * FROM ACL ORDER BY DESCRICAO"},
+    {"ItemVendaCompleto",
+     "SELECT I.*, P.NCM, P.CFOP, P.CEST, P.CST_ORIGEM, P.CSOSN, P.CST_PIS, P.CST_COFINS "
+     "FROM ITEM_VENDA I LEFT JOIN PRODUTO P ON P.EAN13 = I.EAN13 WHERE I.N_VENDA = :N_VENDA"},
+    {"NFCE",
+     "SELECT FIRST 20 N.*, U.NOME AS USUARIO FROM NFC_E N LEFT JOIN USUARIO U "
+     "ON U.COD_USER = N.COD_USER ORDER BY N.ID DESC"},
+    {"VendaCompleto",
+     "SELECT V.*, N.CHAVE, U.NOME AS OPERADOR, S.NOME AS SUPERVISOR, VD.NOME AS VENDEDOR "
+     "FROM VENDA V LEFT JOIN NFC_E N ON N.N_VENDA = V.N_VENDA "
+     "LEFT JOIN USUARIO U ON U.COD_USER = V.COD_USER "
+     "LEFT JOIN USUARIO S ON S.COD_USER = V.COD_ADMIN "
+     "LEFT JOIN USUARIO VD ON VD.COD_USER = V.COD_VENDEDOR"},
+    {"VendaCancelada",
+     "SELECT VC.*, U.NOME AS OPERADOR, S.NOME AS SUPERVISOR FROM VENDA_CANCELADA VC "
+     "LEFT JOIN USUARIO U ON U.COD_USER = VC.COD_USER "
+     "LEFT JOIN USUARIO S ON S.COD_USER = VC.COD_ADMIN"},
+    {"ItemCancelado",
+     "SELECT IC.*, U.NOME AS OPERADOR, S.NOME AS SUPERVISOR FROM ITEM_CANCELADO IC "
+     "LEFT JOIN USUARIO U ON U.COD_USER = IC.COD_USER "
+     "LEFT JOIN USUARIO S ON S.COD_USER = IC.COD_ADMIN"},
+    {"VendasGeral", "SELECT * FROM V_VENDAS_GERAL"},
+    {"PreVenda", "SELECT * FROM PRE_VENDA ORDER BY ID DESC"},
+    {"ItemPreVenda", "SELECT * FROM ITEM_PRE_VENDA WHERE ID_PRE_VENDA = :ID_PRE_VENDA"},
+    {"Credenciadora", "SELECT ID, CODIGO, DESCRICAO FROM CREDENCIADORA_CARTAO"},
+    {"FormaPagamento", "SELECT * FROM FORMA_PAGAMENTO WHERE STATUS = 'A'"},
+    {"PagamentoVenda", "SELECT * FROM PAGAMENTO_VENDA"},
+    {"Parcela", "SELECT * FROM PARCELA WHERE 1 <> 1 ORDER BY ID_PARCELA"},
+    {"Totalizadores",
+     "SELECT DESCRICAO, SUM(VALOR_PAGO) AS VALOR FROM PAGAMENTO_VENDA "
+     "WHERE DATA_PAGAMENTO = :DATA AND STATUS = :STATUS GROUP BY DESCRICAO"},
+    {"Origem", "SELECT C.*, C.CODIGO || ' - ' || C.DESCRICAO AS ROTULO FROM CST_ORIGEM C"},
+    {"CSOSN", "SELECT C.*, C.CODIGO || ' - ' || C.DESCRICAO AS ROTULO FROM CSOSN C"},
+    {"PIS", "SELECT C.*, C.CODIGO || ' - ' || C.DESCRICAO AS ROTULO FROM CST_PIS C"},
+    {"COFINS", "SELECT C.*, C.CODIGO || ' - ' || C.DESCRICAO AS ROTULO FROM CST_COFINS C"},
+    {"NCM", "SELECT * FROM NCM"},
+    {"CFOP", "SELECT * FROM CFOP"},
+    {"CEST", "SELECT * FROM CEST"},
+};
+
+} // namespace
+
+Tdm::Tdm(SemCarregar)
+{
+    if (!g_instancia)
+        g_instancia = this;
+}
+
+Tdm::Tdm() : Tdm(SemCarregar{})
+{
+    DataModuleCreate();
+}
+
+Tdm::~Tdm()
+{
+    if (g_instancia == this)
+        g_instancia = nullptr;
+}
+
+Tdm *Tdm::Instancia()
+{
+    return g_instancia;
+}
+
+Tdm &dm()
+{
+    if (!g_instancia)
+        throw EErro(QStringLiteral("O módulo de dados não foi criado."));
+    return *g_instancia;
+}
+
+void Tdm::DataModuleCreate()
+{
+    LoadConfig();
+    FUltimoPeso = 0;
+    m_skin = LeBoolean(QStringLiteral("GERAL"), QStringLiteral("ATIVA_SKIN"), true);
+}
+
+// ---------------------------------------------------------------------------
+// Configuration store
+
+bool Tdm::LeBoolean(const QString &Secao, const QString &Campo, bool Padrao) const
+{
+    return Configuracao().LeBoolean(Secao, Campo, Padrao);
+}
+
+int Tdm::LeInteger(const QString &Secao, const QString &Campo, int Padrao) const
+{
+    return Configuracao().LeInteger(Secao, Campo, Padrao);
+}
+
+QString Tdm::LeString(const QString &Secao, const QString &Campo, const QString &Padrao) const
+{
+    return Configuracao().LeString(Secao, Campo, Padrao);
+}
+
+void Tdm::GravaBoolean(const QString &Secao, const QString &Campo, bool Valor)
+{
+    Configuracao().GravaBoolean(Secao, Campo, Valor);
+}
+
+void Tdm::GravaInteger(const QString &Secao, const QString &Campo, int Valor)
+{
+    Configuracao().GravaInteger(Secao, Campo, Valor);
+}
+
+void Tdm::GravaString(const QString &Secao, const QString &Campo, const QString &Valor)
+{
+    Configuracao().GravaString(Secao, Campo, Valor);
+}
+
+// ---------------------------------------------------------------------------
+// Configuration records
+
+void Tdm::LoadConfig()
+{
+    try {
+        {
+            TConsulta c(QStringLiteral(
+                "SELECT ID, RAZAO, RUA, NUMERO, BAIRRO, CIDADE, UF, CNPJ, INSCRICAO_ESTADUAL, "
+                "PROPRIETARIO, FONE, CRT, ISSQN, INSCRICAO_MUNICIPAL, REGIME_ISSQN, SITE, EMAIL, "
+                "FONE2, CEP FROM EMPRESA"));
+            c.Executa();
+            if (c.Proximo()) {
+                if (!ConfigEmpresa)
+                    ConfigEmpresa = std::make_unique<TConfigEmpresa>();
+                GravaString(QStringLiteral("EMPRESA"), QStringLiteral("CNPJ"), Texto(c, 7));
+                TConfigEmpresa &e = *ConfigEmpresa;
+                e.FID = Inteiro(c, 0);
+                e.FRazaoSocial = Texto(c, 1);
+                e.FRua = Texto(c, 2);
+                e.FNumero = Texto(c, 3);
+                e.FBairro = Texto(c, 4);
+                e.FCidade = Texto(c, 5);
+                e.FUF = Texto(c, 6);
+                e.FCodigoUF = 35;
+                e.FCNPJ = Texto(c, 7);
+                e.FInscricaoEstadual = Texto(c, 8);
+                e.FProprietario = Texto(c, 9);
+                e.FFone = Texto(c, 10);
+                e.FCRT = Texto(c, 11);
+                e.FISSQN = Texto(c, 12);
+                e.FInscricaoMunicipal = Texto(c, 13);
+                e.FRegimeISSQN = Texto(c, 14);
+                e.FSite = Texto(c, 15);
+                e.FEmail = Texto(c, 16);
+                e.FFone2 = Texto(c, 17);
+                e.FCEP = Texto(c, 18);
+            }
+        }
+        {
+            TConsulta c(QStringLiteral(
+                "SELECT ID, MODELO_IMPRESSORA, PORTA, IMPRESSORA_ATIVA, SOLICITA_SENHA, COLUNAS, "
+                "LINHA_ENTRE_CUPONS, IMPRIME_DANFE_COMPLETO, LARGURA_LINHA_CODIGO_BARRA, "
+                "ESPACO_ENTRE_LINHAS, LARGURA_EXTRATO, MARGEM_TOPO, MARGEM_RODAPE, "
+                "MARGEM_ESQUERDA, MARGEM_DIREITA, PREVIEW_EXTRATO, IMPRESSORA_ESCPOS FROM CONFIG"));
+            c.Executa();
+            if (c.Proximo()) {
+                if (!ConfigImpressao)
+                    ConfigImpressao = std::make_unique<TConfigImpressao>();
+                TConfigImpressao &i = *ConfigImpressao;
+                i.FID = Inteiro(c, 0);
+                i.FModeloImpressora = Inteiro(c, 1) - 1;
+                i.FPorta = Texto(c, 2);
+                i.FImpressoraAtiva = quint8(Inteiro(c, 3));
+                i.FSolicitaSenha = quint8(Inteiro(c, 4));
+                i.FColunas = Inteiro(c, 5);
+                i.FLinhasEntreCupons = Inteiro(c, 6);
+                i.FImprimeDANFECompleto = quint8(Inteiro(c, 7));
+                i.FLarguraLinhaCodigoBarra = Inteiro(c, 8);
+                i.FEspacoEntreLinhas = Inteiro(c, 9);
+                i.FLarguraExtrato = Inteiro(c, 10);
+                i.FMargemTopo = Inteiro(c, 11);
+                i.FMargemRodape = Inteiro(c, 12);
+                i.FMargemEsquerda = Inteiro(c, 13);
+                i.FMargemDireita = Inteiro(c, 14);
+                i.FPreviewExtrato = Inteiro(c, 15);
+                i.FImpressoraESCPOS = Inteiro(c, 16);
+            }
+        }
+        {
+            TConsulta c(QStringLiteral(
+                "SELECT FIRST 1 SKIP 0 ID, MODELO_SAT, NOME_DLL, ARQUIVO_LOG, CODIGO_ATIVACAO, "
+                "CNPJ_SOFTWARE_HOUSE, ASSINATURA, JUSTIFICATIVA, NOME_AC, PASTA_CANCELADA, "
+                "PASTA_ENVIO, PASTA_VENDA, NUMERO_CAIXA, VERSAO_NFCE, CODIGO_CREDENCIADORA FROM "
+                "SAT"));
+            c.Executa();
+            if (c.Proximo()) {
+                if (!ConfigSAT)
+                    ConfigSAT = std::make_unique<TConfigSAT>();
+                TConfigSAT &s = *ConfigSAT;
+                s.FID = Inteiro(c, 0);
+                s.FModeloSAT = Inteiro(c, 1) - 1;
+                s.FNomeDll = Texto(c, 2);
+                s.FArquivoLog = Texto(c, 3);
+                s.FCodicoAtivacao = Texto(c, 4);
+                s.FCNPJSoftwareHouse = Texto(c, 5);
+                s.FAssinatura = Texto(c, 6);
+                s.FJustificativa = Texto(c, 7);
+                s.FNomeAC = Texto(c, 8);
+                s.FPastaCancelamento = Texto(c, 9);
+                s.FPastaEnvio = Texto(c, 10);
+                s.FPastaVenda = Texto(c, 11);
+                s.FNumeroCaixa = Inteiro(c, 12);
+                s.FVersaoNFCe = Texto(c, 13);
+                s.FCodigoCredenciadora = Texto(c, 14);
+            }
+        }
+        {
+            TConsulta c(QStringLiteral(
+                "SELECT FIRST 1 SKIP 0 ID, BANCO_DADOS, IP_HOSTNAME, USUARIO, SENHA, INTERVALO, "
+                "SINCRONIZAR_INICIAR, PORTA, SINCRONIZAR_FECHAR FROM SERVIDOR"));
+            c.Executa();
+            if (c.Proximo()) {
+                if (!ConfigServidor)
+                    ConfigServidor = std::make_unique<TConfigServidor>();
+                TConfigServidor &s = *ConfigServidor;
+                s.FID = Inteiro(c, 0);
+                s.FBancoDados = Texto(c, 1);
+                s.FHostname = Texto(c, 2);
+                s.FUsuario = Texto(c, 3);
+                s.FSenha = Texto(c, 4);
+                s.FIntervalo = Inteiro(c, 5);
+                s.FIniciarSistema = Inteiro(c, 6);
+                s.FPorta = Inteiro(c, 7);
+                s.FFecharSistema = Inteiro(c, 8);
+            }
+        }
+        if (!ConfigPDV)
+            ConfigPDV = std::make_unique<TConfigPDV>();
+        if (const TConexao *conexao = dmConexao().conn.get()) {
+            ConfigPDV->FBancoDados = conexao->Database;
+            ConfigPDV->FHostname = conexao->Host;
+            ConfigPDV->FUsuario = conexao->User;
+            ConfigPDV->FSenha = conexao->Password;
+            ConfigPDV->FPorta = conexao->Porta;
+        }
+        {
+            TConsulta c(QStringLiteral(
+                "SELECT FIRST 1 SKIP 0 ID, SMTP, USUARIO, SENHA, PORTA, CORPO_HTML, AUTENTICACAO, "
+                "NOME_REMETENTE, EMAIL_REMETENTE, DESTINATARIO, ASSUNTO FROM EMAIL"));
+            c.Executa();
+            if (c.Proximo()) {
+                if (!ConfigEmail)
+                    ConfigEmail = std::make_unique<TConfigEmail>();
+                TConfigEmail &m = *ConfigEmail;
+                m.FID = Inteiro(c, 0);
+                m.FSMTP = Texto(c, 1);
+                m.FUsuario = Texto(c, 2);
+                m.FSenha = Texto(c, 3);
+                m.FPorta = Texto(c, 4);
+                m.FCorpoHTML = Inteiro(c, 5);
+                m.FAutenticacao = Inteiro(c, 6);
+                m.FNomeRemetente = Texto(c, 7);
+                m.FEmailRementente = Texto(c, 8);
+                m.FEmailDestinatario = Texto(c, 9);
+                m.FAssunto = Texto(c, 10);
+            }
+        }
+    } catch (const std::exception &e) {
+        if (TextoErro(e).toUpper().contains(QLatin1StringView("COMPLETE NETWORK"))) {
+            TfrmMensagemCustom::MensagemStatusModal(
+                tmErro, QStringLiteral("ERRO AO CARREGAR PARÂMETROS DO BANCO DE DADOS !"),
+                QStringLiteral("O SISTEMA NÃO CONSEGUIU CONEXÃO COM O BANCO DE DADOS\r\n\r\nTENTE "
+                               "REINCIAR O COMPUTADOR !"));
+            KillTask(NomeExecutavelProprio());
+            return;
+        }
+        TfrmMensagemCustom::MensagemStatusModal(
+            tmErro, QStringLiteral("ERRO AO CARREGAR DADOS !"),
+            QStringLiteral("HOUVE UM ERRO AO CARREGAR OS PARÂMETROS DE CONFIGURAÇÃO."));
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Logging and identifiers
+
+int Tdm::GerarId(const QString &Tabela)
+{
+    // The table name is the program's own; anything else is refused rather than
+    // pasted into the statement.
+    static const QRegularExpression nome(QStringLiteral("^[A-Za-z_][A-Za-z0-9_$]*$"));
+    if (!nome.match(Tabela).hasMatch())
+        throw EErro(QStringLiteral("Nome de tabela inválido: %1").arg(Tabela));
+    return ConsultaValor(QStringLiteral("SELECT (COALESCE(MAX(ID), 0) + 1) AS ID FROM ") + Tabela)
+        .toInt();
+}
+
+void Tdm::GravaLog(const QString &acao, const QString &idRegistro)
+{
+    try {
+        const QDateTime agora = Agora();
+        ExecutaSQL(QStringLiteral("INSERT INTO LOG(ID_USUARIO, USUARIO, ACAO, ID_REGISTRO, DATA, "
+                                  "HORA)VALUES(:id_user, :user, :acao, :id_registro, :data, :hora)"),
+                   {{"id_user", UsuarioLogado.FCodUser},
+                    {"user", UsuarioLogado.FNomeUser},
+                    {"acao", acao},
+                    {"id_registro", idRegistro},
+                    {"data", agora.date()},
+                    {"hora", agora.time()}});
+    } catch (const std::exception &e) {
+        TfrmMensagemCustom::MensagemStatusModal(tmErro, QStringLiteral("ERRO AO GRAVAR LOG"),
+                                                TextoMotivo(TextoErro(e)));
+    }
+}
+
+void Tdm::GravaLogSistema(const QString &Log)
+{
+    QFile arquivo(ArquivoNaPasta(QStringLiteral("LogSistema.txt")));
+    if (!arquivo.open(QIODevice::Append | QIODevice::Text))
+        throw EErro(QStringLiteral("Não foi possível abrir %1: %2")
+                        .arg(arquivo.fileName(), arquivo.errorString()));
+    QTextStream saida(&arquivo);
+    saida << FormatDateTime(QStringLiteral("dd/mm/yyyy hh:mm:ss"), Agora()) << " - " << Log << '\n'
+          << QString(108, QLatin1Char('-')) << '\n';
+}
+
+// ---------------------------------------------------------------------------
+// Lookups
+
+void Tdm::CarregarUsuario(QComboBox *Combo)
+{
+    try {
+        TConsulta c(QStringLiteral("SELECT COD_USER, NOME FROM USUARIO"));
+        c.Executa();
+        while (c.Proximo()) {
+            const TUsuario usuario{Texto(c, 0), Texto(c, 1)};
+            Combo->addItem(usuario.Nome, QVariant::fromValue(usuario));
+        }
+    } catch (const std::exception &e) {
+        ShowMessage(QStringLiteral("Erro ao carregar usuário: ") + TextoErro(e));
+    }
+}
+
+QStringList Tdm::CarregaPrivilegio() const
+{
+    return {QStringLiteral("ADMINISTRAÇÃO"), QStringLiteral("FUNCIONÁRIO")};
+}
+
+void Tdm::CarregarOperadorCaixa(QComboBox *Combobox)
+{
+    Combobox->clear();
+    TConsulta c(QStringLiteral("SELECT DISTINCT RESPONSAVEL FROM CAIXA"));
+    c.Executa();
+    bool primeiro = true;
+    while (c.Proximo()) {
+        if (primeiro) {
+            Combobox->addItem(QStringLiteral("Todos"));
+            primeiro = false;
+        }
+        Combobox->addItem(Texto(c, 0));
+    }
+    if (!primeiro)
+        Combobox->setCurrentIndex(Combobox->count() - 1);
+}
+
+void Tdm::CarregaFormaPagamento(QComboBox *Combo)
+{
+    TCadeiaDados &cadeia = Cadeia(QStringLiteral("FormaPagamento"));
+    try {
+        cadeia.Abrir();
+        for (int linha = 0; linha < cadeia.Linhas(); ++linha) {
+            const TFormaPagamento forma{cadeia.Valor(linha, QStringLiteral("INDICE_SAT")).toString(),
+                                        cadeia.Valor(linha, QStringLiteral("DESCRICAO")).toString()};
+            Combo->addItem(forma.IndiceSAT + QStringLiteral(" - ") + forma.Descricao,
+                           QVariant::fromValue(forma));
+        }
+    } catch (const std::exception &e) {
+        ShowMessage(QStringLiteral("Erro ao carregar forma de pagamento: ") + TextoErro(e));
+    }
+    cadeia.Fechar();
+}
+
+QStringList Tdm::CarregaUnidadeMedida()
+{
+    try {
+        QStringList siglas;
+        TConsulta c(QStringLiteral("SELECT SIGLA FROM UNIDADE ") + QStringLiteral("ORDER BY SIGLA"));
+        c.Executa();
+        while (c.Proximo())
+            siglas << Texto(c, 0);
+        return siglas;
+    } catch (const std::exception &e) {
+        ShowMessage(QStringLiteral("Erro ao carregar unidade: ") + TextoErro(e));
+        return {};
+    }
+}
+
+double Tdm::TotalEmAbertoCliente(const QString &CodigoCliente)
+{
+    return ConsultaValor(
+               QStringLiteral("SELECT COALESCE(SUM(VALOR_PARCELA), 0) AS ABERTO FROM PARCELA P "
+                              "INNER JOIN VENDA V ON P.N_VENDA = V.N_VENDA INNER JOIN CLIENTE C ON "
+                              "V.COD_CLI = C.COD_CLI WHERE P.STATUS = :STATUS AND C.COD_CLI = "
+                              ":CLIENTE"),
+               {{"STATUS", QStringLiteral("A")}, {"CLIENTE", CodigoCliente}})
+        .toDouble();
+}
+
+QString Tdm::NomeComputador() const
+{
+    return ::NomeComputador();
+}
+
+TNovoCliente Tdm::cdsClienteNewRecord()
+{
+    if (!ConfigSAT)
+        throw EErro(QStringLiteral("O NÚMERO DO CAIXA NÃO ESTÁ CONFIGURADO (TABELA SAT VAZIA) !"));
+    TNovoCliente cliente;
+    cliente.ID = GerarId(QStringLiteral("CLIENTE"));
+    cliente.COD_CLI = QString::number(ConfigSAT->FNumeroCaixa) +
+                      QStringLiteral("%1").arg(cliente.ID, 3, 10, QLatin1Char('0'));
+    cliente.DATA_CADASTRO = Agora();
+    cliente.STATUS = QStringLiteral("ATIVO");
+    return cliente;
+}
+
+// ---------------------------------------------------------------------------
+// Dataset chains
+
+TCadeiaDados &Tdm::Cadeia(const QString &nome)
+{
+    auto it = m_cadeias.find(nome);
+    if (it != m_cadeias.end())
+        return *it->second;
+    for (const TDefinicaoCadeia &d : kCadeias) {
+        if (nome == QLatin1StringView(d.nome)) {
+            auto cadeia = std::make_unique<TCadeiaDados>(nome, QString::fromUtf8(d.sql));
+            TCadeiaDados &ref = *cadeia;
+            m_cadeias.emplace(nome, std::move(cadeia));
+            return ref;
+        }
+    }
+    throw EErro(QStringLiteral("Conjunto de dados desconhecido: %1").arg(nome));
+}
+
+QStringList Tdm::NomesCadeias() const
+{
+    QStringList nomes;
+    for (const TDefinicaoCadeia &d : kCadeias)
+        nomes << QString::fromUtf8(d.nome);
+    return nomes;
+}
+
+// ---------------------------------------------------------------------------
+// Text and window utilities
+
+QString LimparString(const QString &Valor)
+{
+    static const QString retirar = QStringLiteral("()_-./\\ ,");
+    QString limpo;
+    limpo.reserve(Valor.size());
+    for (QChar c : Valor)
+        if (!retirar.contains(c))
+            limpo += c;
+    return limpo;
+}
+
+int ContaCaracter(const QString &Texto, QChar Caracter)
+{
+    return int(Texto.count(Caracter));
+}
+
+bool ValueIn(int valor, const QVector<int> &valores)
+{
+    return valores.contains(valor);
+}
+
+QString IntArrayToString(const QVector<int> &ArrrayDeInteiros, const QString &separador)
+{
+    QStringList partes;
+    for (int n : ArrrayDeInteiros)
+        partes << QString::number(n);
+    return partes.join(separador).trimmed();
+}
+
+int HexToTColor(const QString &sColor)
+{
+    static const QRegularExpression hex(QStringLiteral("^[0-9A-Fa-f]{6}$"));
+    if (!hex.match(sColor).hasMatch())
+        throw EErro(QStringLiteral("'%1' is not a valid integer value").arg(sColor));
+    const int r = sColor.mid(0, 2).toInt(nullptr, 16);
+    const int g = sColor.mid(2, 2).toInt(nullptr, 16);
+    const int b = sColor.mid(4, 2).toInt(nullptr, 16);
+    return r + g * 256 + b * 65536;
+}
+
+QString SelecionarDiretorio(QWidget *pai)
+{
+    return QFileDialog::getExistingDirectory(pai, QString(), QDir::rootPath(),
+                                             QFileDialog::ShowDirsOnly);
+}
+
+double FatorResolucao(int configurada, int tela)
+{
+    if (configurada <= 0 || configurada == tela)
+        return 1.0;
+    return double(tela) / double(configurada);
+}
+
+void AjustaResolucao(QWidget *Formulario)
+{
+    const QScreen *tela = Formulario->screen() ? Formulario->screen() : QGuiApplication::primaryScreen();
+    const int largura = tela ? tela->geometry().width() : 0;
+    const int configurada =
+        dm().LeInteger(QStringLiteral("GERAL"), QStringLiteral("RESOLUCAO_MONITOR"), largura);
+    const double fator = FatorResolucao(configurada, largura);
+    if (fator == 1.0)
+        return;
+    auto escala = [fator](QWidget *w) {
+        const QRect g = w->geometry();
+        w->setGeometry(qRound(g.x() * fator), qRound(g.y() * fator), qRound(g.width() * fator),
+                       qRound(g.height() * fator));
+        if (w->testAttribute(Qt::WA_SetFont) || w->isWindow()) {
+            QFont fonte = w->font();
+            if (fonte.pointSizeF() > 0)
+                fonte.setPointSizeF(fonte.pointSizeF() * fator);
+            else if (fonte.pixelSize() > 0)
+                fonte.setPixelSize(qMax(1, qRound(fonte.pixelSize() * fator)));
+            w->setFont(fonte);
+        }
+    };
+    escala(Formulario);
+    for (QWidget *filho : Formulario->findChildren<QWidget *>())
+        escala(filho);
+}

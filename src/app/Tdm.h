@@ -1,0 +1,121 @@
+#pragma once
+// The main data module: the process-wide service object of the till.
+//
+// Configuration store (String_Conexao.ini, read on every call), the configuration
+// records loaded from the database, ids, the audit log and the device log, the
+// combo-box lookups, text utilities, the shared dataset chains and the device
+// state. Reach it through dm().
+#include "app/CadeiaDados.h"
+#include "app/ConfigRegistros.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <map>
+#include <memory>
+
+class QComboBox;
+class QWidget;
+
+// Who is logged in: the login window fills it, the audit log reads it.
+struct TUsuarioLogado
+{
+    QString FCodUser;
+    QString FNomeUser;
+    QString FPrivilegio;
+};
+
+// The default values a new customer row gets.
+struct TNovoCliente
+{
+    int ID = 0;
+    QString COD_CLI;
+    QDateTime DATA_CADASTRO;
+    QString STATUS;
+};
+
+class Tdm
+{
+public:
+    // Creates the module and runs DataModuleCreate. Needs the connection module.
+    Tdm();
+    struct SemCarregar {};
+    explicit Tdm(SemCarregar);
+    ~Tdm();
+    Tdm(const Tdm &) = delete;
+    Tdm &operator=(const Tdm &) = delete;
+
+    static Tdm *Instancia();
+
+    void DataModuleCreate();
+    void LoadConfig();
+
+    // Configuration store.
+    bool LeBoolean(const QString &Secao, const QString &Campo, bool Padrao) const;
+    int LeInteger(const QString &Secao, const QString &Campo, int Padrao) const;
+    QString LeString(const QString &Secao, const QString &Campo, const QString &Padrao) const;
+    void GravaBoolean(const QString &Secao, const QString &Campo, bool Valor);
+    void GravaInteger(const QString &Secao, const QString &Campo, int Valor);
+    void GravaString(const QString &Secao, const QString &Campo, const QString &Valor);
+
+    // Logging and identifiers.
+    int GerarId(const QString &Tabela);
+    void GravaLog(const QString &acao, const QString &idRegistro);
+    void GravaLogSistema(const QString &Log);
+
+    // Lookups for windows.
+    void CarregarUsuario(QComboBox *Combo);
+    QStringList CarregaPrivilegio() const;
+    void CarregarOperadorCaixa(QComboBox *Combobox);
+    void CarregaFormaPagamento(QComboBox *Combo);
+    QStringList CarregaUnidadeMedida();
+    double TotalEmAbertoCliente(const QString &CodigoCliente);
+    QString NomeComputador() const;
+
+    // Customer rows.
+    TNovoCliente cdsClienteNewRecord();
+
+    // Shared dataset chains, by name ("Caixa", "Cliente", "FormaPagamento", ...).
+    TCadeiaDados &Cadeia(const QString &nome);
+    QStringList NomesCadeias() const;
+
+    // Configuration records; null while their table has no row.
+    std::unique_ptr<TConfigEmpresa> ConfigEmpresa;
+    std::unique_ptr<TConfigImpressao> ConfigImpressao;
+    std::unique_ptr<TConfigSAT> ConfigSAT;
+    std::unique_ptr<TConfigServidor> ConfigServidor;
+    std::unique_ptr<TConfigPDV> ConfigPDV;
+    std::unique_ptr<TConfigEmail> ConfigEmail;
+
+    TUsuarioLogado UsuarioLogado;
+
+    // Device state kept for the peripherals.
+    double FUltimoPeso = 0;
+    bool FChamadaRecebida = false;
+    bool FTelefoneIdentificado = false;
+    QString FTelefoneBina;
+
+    bool SkinAtiva() const { return m_skin; }
+
+private:
+    std::map<QString, std::unique_ptr<TCadeiaDados>> m_cadeias;
+    bool m_skin = false;
+};
+
+// The process-wide main data module. Raises when none exists.
+Tdm &dm();
+
+// Text and window utilities.
+QString LimparString(const QString &Valor);
+int ContaCaracter(const QString &Texto, QChar Caracter);
+bool ValueIn(int valor, const QVector<int> &valores);
+QString IntArrayToString(const QVector<int> &ArrrayDeInteiros, const QString &separador);
+// "RRGGBB" to the Windows colour value R + G*256 + B*65536; raises EErro on text
+// that is not six hexadecimal digits.
+int HexToTColor(const QString &sColor);
+QString SelecionarDiretorio(QWidget *pai = nullptr);
+// Lays `Formulario` out for the screen width of GERAL/RESOLUCAO_MONITOR.
+void AjustaResolucao(QWidget *Formulario);
+// The scale factor AjustaResolucao applies for a configured and a real width.
+double FatorResolucao(int configurada, int tela);
