@@ -250,7 +250,7 @@ SAT = {
     "PASTA_ENVIO": "CFe/Envio",
     "PASTA_VENDA": "CFe/Vendas",
     "NUMERO_CAIXA": 1,
-    "VERSAO_NFCE": "0.07",
+    "VERSAO_NFCE": "0,07",
     "CODIGO_CREDENCIADORA": "012",
 }
 

@@ -213,8 +213,9 @@ TEST_F(TdmDemoTest, CadaConjuntoDeDadosAbreNoEsquema)
         try {
             if (cadeia.SqlBase().contains(QStringLiteral(":N_VENDA")))
                 cadeia.Abrir({{"N_VENDA", venda}});
-            else if (cadeia.SqlBase().contains(QStringLiteral(":ID_PRE_VENDA")))
-                cadeia.Abrir({{"ID_PRE_VENDA", 1}});
+            else if (cadeia.SqlBase().contains(QStringLiteral(":N_PRE_VENDA")))
+                cadeia.Abrir({{"N_PRE_VENDA", ConsultaValor(QStringLiteral(
+                                                  "SELECT FIRST 1 N_PRE_VENDA FROM PRE_VENDA"))}});
             else if (cadeia.SqlBase().contains(QStringLiteral(":DATA")))
                 cadeia.Abrir({{"DATA", QDate::currentDate()}, {"STATUS", QStringLiteral("F")}});
             else
@@ -227,6 +228,8 @@ TEST_F(TdmDemoTest, CadaConjuntoDeDadosAbreNoEsquema)
     }
     EXPECT_EQ(modulo->Cadeia(QStringLiteral("FormaPagamento")).Linhas(), 10);
     EXPECT_EQ(modulo->Cadeia(QStringLiteral("Estoque")).Linhas(), 0); // no rows until filtered
+    EXPECT_GT(modulo->Cadeia(QStringLiteral("ItemPreVenda")).Linhas(), 0);
+    EXPECT_GT(modulo->Cadeia(QStringLiteral("Produto")).Linhas(), 300);
     EXPECT_THROW(modulo->Cadeia(QStringLiteral("NaoExiste")), EErro);
 }
 

@@ -64,6 +64,7 @@ TEST_F(TdmComboTest, FormasDePagamentoEUsuariosComSuasChaves)
 TEST_F(TdmComboTest, ErroNaConsultaVaiParaACaixaSimples)
 {
     Tdm modulo(Tdm::SemCarregar{});
+    ExecutaSQL(QStringLiteral("DROP INDEX IDX_UNIDADE_SIGLA"));
     ExecutaSQL(QStringLiteral("ALTER TABLE UNIDADE DROP SIGLA"));
     EXPECT_TRUE(modulo.CarregaUnidadeMedida().isEmpty());
     ASSERT_EQ(mensagens->Mensagens.size(), 1);
