@@ -270,29 +270,39 @@ void AjustaCaminhosDemo(QSqlDatabase banco)
 
 } // namespace
 
-void CriarBancoDados(const QString &arquivo, bool demo)
+void CarregarScripts(const QString &arquivo, bool demo,
+                     const std::function<void(QSqlDatabase)> &depois)
 {
-    const QString caminho = QFileInfo(arquivo).absoluteFilePath();
-    CriarArquivoBanco(caminho, QStringLiteral("SYSDBA"), QString());
-    const QString nome = QStringLiteral("criacao-") + QUuid::createUuid().toString(QUuid::Id128);
+    const QString nome = QStringLiteral("scripts-") + QUuid::createUuid().toString(QUuid::Id128);
     try {
         {
             QSqlDatabase banco = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), nome);
-            banco.setDatabaseName(caminho);
+            banco.setDatabaseName(arquivo);
             banco.setUserName(QStringLiteral("SYSDBA"));
             banco.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
             if (!banco.open())
                 throw EErroBanco(banco.lastError().text());
             ExecutarScript(banco, ScriptEsquema());
-            if (demo) {
+            if (demo)
                 ExecutarScript(banco, ScriptDemo());
-                AjustaCaminhosDemo(banco);
-            }
+            if (depois)
+                depois(banco);
             banco.close();
         }
         QSqlDatabase::removeDatabase(nome);
     } catch (...) {
         QSqlDatabase::removeDatabase(nome);
+        throw;
+    }
+}
+
+void CriarBancoDados(const QString &arquivo, bool demo)
+{
+    const QString caminho = QFileInfo(arquivo).absoluteFilePath();
+    CriarArquivoBanco(caminho, QStringLiteral("SYSDBA"), QString());
+    try {
+        CarregarScripts(caminho, demo, demo ? AjustaCaminhosDemo : nullptr);
+    } catch (...) {
         QFile::remove(caminho);
         throw;
     }

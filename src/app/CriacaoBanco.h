@@ -4,6 +4,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 // One statement of a script, or a COMMIT of the work so far.
 struct TComandoScript
@@ -35,6 +36,11 @@ void CriarArquivoBanco(const QString &arquivo, const QString &usuario, const QSt
 // The schema and demo scripts built into the program.
 QString ScriptEsquema();
 QString ScriptDemo();
+
+// Runs the schema (and the demo shop when `demo`) on the embedded database file
+// `arquivo`, then `depois` on the same connection when given.
+void CarregarScripts(const QString &arquivo, bool demo,
+                     const std::function<void(QSqlDatabase)> &depois = {});
 
 // `pdv --criar-banco`: a new embedded database at `arquivo` with the schema and,
 // when `demo` is set, the demo shop with its paths pointing into the program

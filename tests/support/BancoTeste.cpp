@@ -32,20 +32,7 @@ QString CriaModelo(bool demo)
     const QString temporario = pasta.filePath(
         QStringLiteral("criando-%1.fdb").arg(QUuid::createUuid().toString(QUuid::Id128)));
     CriarArquivoBanco(temporario, QStringLiteral("SYSDBA"), QString(), QString(), 0, false);
-    const QString nome = QStringLiteral("modelo-") + QUuid::createUuid().toString(QUuid::Id128);
-    {
-        QSqlDatabase banco = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), nome);
-        banco.setDatabaseName(temporario);
-        banco.setUserName(QStringLiteral("SYSDBA"));
-        banco.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
-        if (!banco.open())
-            throw EErroBanco(banco.lastError().text());
-        ExecutarScript(banco, ScriptEsquema());
-        if (demo)
-            ExecutarScript(banco, ScriptDemo());
-        banco.close();
-    }
-    QSqlDatabase::removeDatabase(nome);
+    CarregarScripts(temporario, demo);
     // Another process may have won the race; either file is as good.
     if (!QFile::rename(temporario, arquivo))
         QFile::remove(temporario);
