@@ -154,7 +154,7 @@ void Tdm::DataModuleCreate()
 {
     LoadConfig();
     FUltimoPeso = 0;
-    m_skin = LeBoolean(QStringLiteral("GERAL"), QStringLiteral("ATIVA_SKIN"), true);
+    m_skin = Le(Chaves::Geral::ATIVA_SKIN);
 }
 
 // ---------------------------------------------------------------------------
@@ -188,6 +188,37 @@ void Tdm::GravaInteger(const QString &Secao, const QString &Campo, int Valor)
 void Tdm::GravaString(const QString &Secao, const QString &Campo, const QString &Valor)
 {
     Configuracao().GravaString(Secao, Campo, Valor);
+}
+
+bool Tdm::Le(const TChaveBool &chave) const
+{
+    return LeBoolean(QLatin1StringView(chave.Secao), QLatin1StringView(chave.Campo), chave.Padrao);
+}
+
+int Tdm::Le(const TChaveInteiro &chave) const
+{
+    return LeInteger(QLatin1StringView(chave.Secao), QLatin1StringView(chave.Campo), chave.Padrao);
+}
+
+QString Tdm::Le(const TChaveTexto &chave) const
+{
+    return LeString(QLatin1StringView(chave.Secao), QLatin1StringView(chave.Campo),
+                    QString::fromUtf8(chave.Padrao));
+}
+
+void Tdm::Grava(const TChaveBool &chave, bool Valor)
+{
+    GravaBoolean(QLatin1StringView(chave.Secao), QLatin1StringView(chave.Campo), Valor);
+}
+
+void Tdm::Grava(const TChaveInteiro &chave, int Valor)
+{
+    GravaInteger(QLatin1StringView(chave.Secao), QLatin1StringView(chave.Campo), Valor);
+}
+
+void Tdm::Grava(const TChaveTexto &chave, const QString &Valor)
+{
+    GravaString(QLatin1StringView(chave.Secao), QLatin1StringView(chave.Campo), Valor);
 }
 
 // ---------------------------------------------------------------------------
@@ -583,8 +614,9 @@ void AjustaResolucao(QWidget *Formulario)
 {
     const QScreen *tela = Formulario->screen() ? Formulario->screen() : QGuiApplication::primaryScreen();
     const int largura = tela ? tela->geometry().width() : 0;
-    const int configurada =
-        dm().LeInteger(QStringLiteral("GERAL"), QStringLiteral("RESOLUCAO_MONITOR"), largura);
+    const TChaveInteiro &chave = Chaves::Geral::RESOLUCAO_MONITOR;
+    const int configurada = dm().LeInteger(QLatin1StringView(chave.Secao),
+                                           QLatin1StringView(chave.Campo), largura);
     const double fator = FatorResolucao(configurada, largura);
     if (fator == 1.0)
         return;

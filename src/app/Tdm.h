@@ -6,6 +6,7 @@
 // combo-box lookups, text utilities, the shared dataset chains and the device
 // state. Reach it through dm().
 #include "app/CadeiaDados.h"
+#include "app/ChavesConfiguracao.h"
 #include "app/ConfigRegistros.h"
 
 #include <QDateTime>
@@ -58,6 +59,13 @@ public:
     void GravaBoolean(const QString &Secao, const QString &Campo, bool Valor);
     void GravaInteger(const QString &Secao, const QString &Campo, int Valor);
     void GravaString(const QString &Secao, const QString &Campo, const QString &Valor);
+    // The same through the key catalogue, with the catalogue's default.
+    bool Le(const TChaveBool &chave) const;
+    int Le(const TChaveInteiro &chave) const;
+    QString Le(const TChaveTexto &chave) const;
+    void Grava(const TChaveBool &chave, bool Valor);
+    void Grava(const TChaveInteiro &chave, int Valor);
+    void Grava(const TChaveTexto &chave, const QString &Valor);
 
     // Logging and identifiers.
     int GerarId(const QString &Tabela);

@@ -242,6 +242,22 @@ TEST_F(TdmTest, ArmazemDeConfiguracaoPeloModulo)
     EXPECT_EQ(modulo->LeString(QStringLiteral("GERAL"), QStringLiteral("VALOR_JUROS_POR_DIA"),
                                QStringLiteral("0,00")),
               QStringLiteral("0,00"));
+    // The key catalogue gives each key's default when the file lacks it.
+    EXPECT_TRUE(modulo->Le(Chaves::Geral::ATIVA_SKIN));
+    EXPECT_TRUE(modulo->Le(Chaves::Geral::SEMPRE_PERGUNTAR_IMPRESSAO));
+    EXPECT_FALSE(modulo->Le(Chaves::Geral::POSSUI_APARELHO_SAT));
+    EXPECT_EQ(modulo->Le(Chaves::Geral::LIMITE_REGISTROS_ESTOQUE), 100);
+    EXPECT_EQ(modulo->Le(Chaves::Balanca::MODO_CAPTURA), 1);
+    EXPECT_EQ(modulo->Le(Chaves::CodigoBalanca::TAMANHO_CODIGO), 13);
+    EXPECT_EQ(modulo->Le(Chaves::Impressao::LARGURA_QRCODE), 4);
+    EXPECT_EQ(modulo->Le(Chaves::Balanca::PESO_MINIMO), QStringLiteral("0,000"));
+    EXPECT_EQ(modulo->Le(Chaves::Delivery::PORTA_SERIAL), QStringLiteral("COM1"));
+    EXPECT_EQ(modulo->Le(Chaves::Empresa::UF), QStringLiteral("SP"));
+    modulo->Grava(Chaves::Impressao::MENSAGEM_RODAPE, QStringLiteral("OBRIGADO PELA PREFERÊNCIA"));
+    EXPECT_EQ(modulo->Le(Chaves::Impressao::MENSAGEM_RODAPE), QStringLiteral("OBRIGADO PELA PREFERÊNCIA"));
+    modulo->Grava(Chaves::Balanca::TIMEOUT, 1500);
+    EXPECT_EQ(modulo->LeInteger(QStringLiteral("balanca"), QStringLiteral("timeout"), 2000), 1500);
+
     // The connection section written by the fixture is still there.
     EXPECT_EQ(modulo->LeString(QStringLiteral("Conexao"), QStringLiteral("Database"), QString()),
               arquivoBanco);
