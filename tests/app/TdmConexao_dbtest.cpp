@@ -4,7 +4,13 @@
 #include "app/TdmConexao.h"
 #include "platform/Processos.h"
 
+#include <QElapsedTimer>
 #include <QFile>
+#include <QTcpSocket>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <QSqlQuery>
 #include <gtest/gtest.h>
 
@@ -144,6 +150,43 @@ TEST(TdmConexaoFalhas, ServidorRecusandoTentaIniciarOServico)
     EXPECT_EQ(linhas.first(), "#!/bin/sh");
     EXPECT_EQ(linhas.last(), "exit 0");
     EXPECT_TRUE(inicio.chamadas.first().endsWith(script.fileName()));
+}
+
+// A server whose host does not answer: the connection attempt is dropped, as a
+// lost network or a powered-off shop server does. A listening socket on
+// loopback whose queue is full (backlog 0, one connection waiting) drops every
+// further attempt the same way.
+TEST(TdmConexaoFalhas, ServidorQueNaoRespondeEDesistidoEmDezSegundos)
+{
+    const int escuta = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(escuta, 0);
+    sockaddr_in endereco{};
+    endereco.sin_family = AF_INET;
+    endereco.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(escuta, reinterpret_cast<sockaddr *>(&endereco), sizeof endereco), 0);
+    ASSERT_EQ(::listen(escuta, 0), 0);
+    socklen_t tamanho = sizeof endereco;
+    ::getsockname(escuta, reinterpret_cast<sockaddr *>(&endereco), &tamanho);
+    const int porta = ntohs(endereco.sin_port);
+    QTcpSocket fila;
+    fila.connectToHost(QStringLiteral("127.0.0.1"), quint16(porta));
+    ASSERT_TRUE(fila.waitForConnected(2000));
+
+    TPastaTeste pasta;
+    TGravadorMensagens mensagens;
+    TInicioGravado inicio;
+    pasta.EscreveIni(QStringLiteral("[Conexao]\nHostname=127.0.0.1\nPort=%1\nDatabase=/x/PDV.FDB\n"
+                                    "user_name=SYSDBA\nPassword=x\n").arg(porta));
+    QElapsedTimer relogio;
+    relogio.start();
+    TdmConexao conexao;
+    const qint64 decorrido = relogio.elapsed();
+    ::close(escuta);
+    EXPECT_FALSE(conexao.Conectado());
+    EXPECT_EQ(mensagens.Titulos(), QStringList{kTituloErroConexao});
+    // It waited for the server, then gave up instead of hanging.
+    EXPECT_GE(decorrido, 9000);
+    EXPECT_LT(decorrido, 30000);
 }
 
 TEST(TConexao, GravaINIEmOrdemEProtegeOArquivo)
