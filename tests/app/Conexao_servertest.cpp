@@ -1,5 +1,5 @@
 // The same connection code against the Firebird server that ./pdv test starts on
-// 127.0.0.1 (host, user and password come from the environment it sets).
+// loopback (host, user and password come from the environment it sets).
 #include "BancoTeste.h"
 #include "app/Consulta.h"
 #include "app/CriacaoBanco.h"
