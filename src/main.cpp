@@ -3,16 +3,19 @@
 //   pdv                               starts the till with the program folder's settings
 //   pdv --criar-banco ARQUIVO [--demo] creates a database (embedded engine) from the
 //                                      schema, with the demo shop on request
+//
+// Without a screen (no DISPLAY, WAYLAND_DISPLAY or QT_QPA_PLATFORM) the till cannot
+// show its windows: it then connects to the database and reports on the terminal.
 #include "app/CriacaoBanco.h"
 #include "app/Erro.h"
-#include "app/PastaPrograma.h"
-#include "app/Tdm.h"
-#include "app/TdmConexao.h"
+#include "app/Programa.h"
+#include "app/RelatorioFalha.h"
+#include "app/TAplicacaoPDV.h"
+#include "app/Versao.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QTextStream>
-#include <memory>
 
 namespace {
 
@@ -45,27 +48,6 @@ int CriarBanco(const QStringList &argumentos)
     return 0;
 }
 
-int Iniciar()
-{
-    QTextStream saida(stdout);
-    TdmConexao conexao;
-    if (!conexao.Conectado()) {
-        QTextStream(stderr) << "Sem conexão com o banco de dados.\n";
-        return 1;
-    }
-    Tdm modulo;
-    saida << "Conectado ao banco de dados "
-          << (conexao.conn->Host.isEmpty() ? QStringLiteral("(embarcado) ")
-                                           : conexao.conn->Host + QLatin1Char(':'))
-          << conexao.conn->Database << "\n";
-    if (modulo.ConfigEmpresa)
-        saida << "Empresa: " << modulo.ConfigEmpresa->FRazaoSocial << "\n";
-    if (modulo.ConfigSAT)
-        saida << "Caixa número " << modulo.ConfigSAT->FNumeroCaixa << "\n";
-    saida << "Pasta do programa: " << PastaPrograma() << "\n";
-    return 0;
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
@@ -79,11 +61,13 @@ int main(int argc, char *argv[])
         return CriarBanco(argumentos);
     }
 
-    std::unique_ptr<QCoreApplication> app;
-    if (TemTela())
-        app = std::make_unique<QApplication>(argc, argv);
-    else
-        app = std::make_unique<QCoreApplication>(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("PDV"));
-    return Iniciar();
+    if (!TemTela()) {
+        QCoreApplication app(argc, argv);
+        QCoreApplication::setApplicationName(QStringLiteral("PDV"));
+        QCoreApplication::setApplicationVersion(GetBuildInfo());
+        return ExecutarSemTela();
+    }
+    TAplicacaoPDV app(argc, argv);
+    InstalarRelatorioFalhas();
+    return ExecutarPDV(app);
 }

@@ -135,4 +135,9 @@ inline constexpr TChaveTexto CHAVE_SEGURANCA{"SEFAZ", "CHAVE_SEGURANCA", ""}; //
 inline constexpr TChaveTexto NUMERO_SERIE{"SEFAZ", "NUMERO_SERIE", ""};
 inline constexpr TChaveTexto VERSAO_LAYOUT{"SEFAZ", "VERSAO_LAYOUT", ""};
 } // namespace Sefaz
+
+namespace RelatorioFalha {
+// A folder that receives a copy of every crash report; empty: the program folder only.
+inline constexpr TChaveTexto PASTA_COPIA{"RELATORIO_FALHA", "PASTA_COPIA", ""};
+} // namespace RelatorioFalha
 } // namespace Chaves

@@ -1,8 +1,10 @@
 #include "app/Mensagens.h"
 
+#include "app/Erro.h"
+#include "app/TDialogMessage.h"
+
 #include <QApplication>
 #include <QMessageBox>
-#include <QPushButton>
 #include <QTextStream>
 
 namespace {
@@ -12,54 +14,54 @@ bool TemTela()
     return qobject_cast<QApplication *>(QCoreApplication::instance()) != nullptr;
 }
 
+void Registra(const QString &texto)
+{
+    QTextStream(stderr) << texto << "\n";
+}
+
+// The real windows when there is a screen; standard error when there is none.
 class TApresentadorPadrao : public TApresentadorMensagens
 {
 public:
-    void Mensagem(TTipoMensagem tipo, const QString &titulo, const QString &texto, int) override
+    void Mensagem(TTipoMensagem tipo, const QString &titulo, const QString &texto,
+                  int fonte) override
     {
         if (!TemTela()) {
-            QTextStream(stderr) << titulo << "\n" << texto << "\n";
+            Registra(titulo + QLatin1Char('\n') + texto);
             return;
         }
-        QMessageBox caixa;
-        caixa.setWindowTitle(QStringLiteral("::: MENSAGEM DO SISTEMA :::"));
-        caixa.setText(titulo);
-        caixa.setInformativeText(texto);
-        caixa.setIcon(tipo == tmErro ? QMessageBox::Critical
-                      : tipo == tmWarning ? QMessageBox::Warning
-                                          : QMessageBox::Information);
-        caixa.exec();
+        TfrmMensagemCustom::ExibirMensagem(tipo, titulo, texto, fonte);
     }
-    bool Pergunta(TTipoMensagem, const QString &titulo, const QString &texto, TTipoBotao padrao,
-                  int) override
+    bool Pergunta(TTipoMensagem tipo, const QString &titulo, const QString &texto,
+                  TTipoBotao padrao, int fonte) override
     {
         if (!TemTela()) {
-            QTextStream(stderr) << titulo << "\n" << texto << "\n";
+            Registra(titulo + QLatin1Char('\n') + texto);
             return padrao == tbSim;
         }
-        QMessageBox caixa;
-        caixa.setWindowTitle(QStringLiteral("::: MENSAGEM DO SISTEMA :::"));
-        caixa.setText(titulo);
-        caixa.setInformativeText(texto);
-        auto *sim = caixa.addButton(QStringLiteral("SIM [ S ]"), QMessageBox::YesRole);
-        auto *nao = caixa.addButton(QStringLiteral("NÃO [ N ]"), QMessageBox::NoRole);
-        caixa.setDefaultButton(padrao == tbSim ? sim : nao);
-        caixa.exec();
-        return caixa.clickedButton() == sim;
+        return TfrmMensagemCustom::ExibirPergunta(tipo, titulo, texto, padrao, fonte);
     }
     void MostraEspera(const QString &texto) override
     {
-        if (!TemTela())
-            QTextStream(stderr) << texto << "\n";
+        if (!TemTela()) {
+            Registra(texto);
+            return;
+        }
+        TDialogMessage::GetInstance().ShowWaitMessage(texto);
     }
-    void FechaEspera() override {}
+    void FechaEspera() override
+    {
+        if (TemTela())
+            TDialogMessage::GetInstance().CloseWaitMessage();
+    }
     void CaixaSimples(const QString &texto) override
     {
         if (!TemTela()) {
-            QTextStream(stderr) << texto << "\n";
+            Registra(texto);
             return;
         }
-        QMessageBox::information(nullptr, QCoreApplication::applicationName(), texto);
+        // The plain box: no caption, one OK button.
+        QMessageBox::critical(nullptr, QString(), texto);
     }
 };
 
@@ -78,33 +80,61 @@ TApresentadorMensagens &ApresentadorMensagens()
     return g_apresentador ? *g_apresentador : g_padrao;
 }
 
+// A message call never fails towards its caller: whatever goes wrong while
+// showing is written to standard error, and a question that could not be asked
+// counts as answered NÃO.
 void TfrmMensagemCustom::MensagemStatusModal(TTipoMensagem TipoMensagem, const QString &ATitulo,
                                              const QString &AMensagem, int AFonteSize)
 {
-    ApresentadorMensagens().Mensagem(TipoMensagem, ATitulo, AMensagem, AFonteSize);
+    try {
+        ApresentadorMensagens().Mensagem(TipoMensagem, ATitulo, AMensagem, AFonteSize);
+    } catch (const std::exception &e) {
+        Registra(ATitulo + QLatin1Char('\n') + AMensagem + QLatin1Char('\n') + TextoErro(e));
+    } catch (...) {
+        Registra(ATitulo + QLatin1Char('\n') + AMensagem);
+    }
 }
 
 bool TfrmMensagemCustom::MensagemConfimation(TTipoMensagem TipoMensagem, const QString &ATitulo,
                                              const QString &AMensagem, TTipoBotao BtnDefault,
                                              int AFonteSize)
 {
-    return ApresentadorMensagens().Pergunta(TipoMensagem, ATitulo, AMensagem, BtnDefault,
-                                            AFonteSize);
+    try {
+        return ApresentadorMensagens().Pergunta(TipoMensagem, ATitulo, AMensagem, BtnDefault,
+                                                AFonteSize);
+    } catch (const std::exception &e) {
+        Registra(ATitulo + QLatin1Char('\n') + AMensagem + QLatin1Char('\n') + TextoErro(e));
+    } catch (...) {
+        Registra(ATitulo + QLatin1Char('\n') + AMensagem);
+    }
+    // Unanswered: nothing that needs a yes is done.
+    return false;
 }
 
 void ShowWaitMessage(const QString &AMessage)
 {
-    ApresentadorMensagens().MostraEspera(AMessage);
+    try {
+        ApresentadorMensagens().MostraEspera(AMessage);
+    } catch (...) {
+        Registra(AMessage);
+    }
 }
 
 void CloseWaitMessage()
 {
-    ApresentadorMensagens().FechaEspera();
+    try {
+        ApresentadorMensagens().FechaEspera();
+    } catch (...) {
+    }
 }
 
 void ShowMessage(const QString &texto)
 {
-    ApresentadorMensagens().CaixaSimples(texto);
+    try {
+        ApresentadorMensagens().CaixaSimples(texto);
+    } catch (...) {
+        Registra(texto);
+    }
 }
 
 QString TextoMotivo(const QString &erro)

@@ -2,10 +2,12 @@
 // How the program speaks to the operator: the standard message window, yes/no
 // questions, the wait window and the platform's plain message box.
 //
-// Everything goes through one presenter. The program installs the real windows;
-// tests install a recorder that keeps every message and answers questions from a
-// script. Without any installed presenter, messages go to the plain Qt message
-// box when there is a screen, and to standard error when there is none.
+// Everything goes through one presenter. The default one shows the real windows
+// (TfrmMensagemCustom, TDialogMessage, QMessageBox) when there is a QApplication,
+// and writes to standard error when there is none. Tests may install a recorder
+// that keeps every message and answers questions from a script.
+//
+// None of these calls ever throws towards its caller.
 #include <QString>
 
 enum TTipoMensagem { tmErro, tmSucesso, tmWarning, tmInformation, tmConfirmation };
@@ -29,17 +31,6 @@ public:
 void DefinirApresentadorMensagens(TApresentadorMensagens *apresentador);
 TApresentadorMensagens &ApresentadorMensagens();
 
-// The class operations of the standard message window.
-class TfrmMensagemCustom
-{
-public:
-    static void MensagemStatusModal(TTipoMensagem TipoMensagem, const QString &ATitulo,
-                                    const QString &AMensagem, int AFonteSize = 15);
-    static bool MensagemConfimation(TTipoMensagem TipoMensagem, const QString &ATitulo,
-                                    const QString &AMensagem, TTipoBotao BtnDefault = tbSim,
-                                    int AFonteSize = 15);
-};
-
 void ShowWaitMessage(const QString &AMessage);
 void CloseWaitMessage();
 // The platform's plain message box (Delphi's ShowMessage).
@@ -47,3 +38,7 @@ void ShowMessage(const QString &texto);
 
 // "Motivo: \r\n" + the error text: the body of every failure message.
 QString TextoMotivo(const QString &erro);
+
+// The class operations MensagemStatusModal and MensagemConfimation live with the
+// window itself.
+#include "app/TfrmMensagemCustom.h"

@@ -1,0 +1,23 @@
+#include "app/Autenticacao.h"
+
+#include "app/Consulta.h"
+#include "app/SenhaUsuario.h"
+
+std::optional<TUsuarioAutenticado> AutenticaBanco(const QString &user, const QString &privilegio,
+                                                  const QString &senha)
+{
+    // USUARIO keeps password hashes, so the password is checked here rather than
+    // in the statement; the first row whose password matches wins.
+    TConsulta c(QStringLiteral("SELECT COD_USER, DESC_USUARIO, NOME, PRIVILEGIO, SENHA FROM USUARIO "
+                               "WHERE DESC_USUARIO = :user AND PRIVILEGIO = :privilegio"));
+    c.Params({{"user", user}, {"privilegio", privilegio}});
+    c.Executa();
+    while (c.Proximo()) {
+        const QVariant armazenada = c.Campo(4);
+        if (armazenada.isNull() || !ConfereSenha(senha, armazenada.toString()))
+            continue;
+        return TUsuarioAutenticado{c.Campo(0).toString(), c.Campo(1).toString(),
+                                   c.Campo(2).toString(), c.Campo(3).toString()};
+    }
+    return std::nullopt;
+}

@@ -1,0 +1,19 @@
+#pragma once
+// The login check against table USUARIO.
+#include <QString>
+#include <optional>
+
+// The four columns the main window keeps for the whole run.
+struct TUsuarioAutenticado
+{
+    QString COD_USER;
+    QString DESC_USUARIO;
+    QString NOME;
+    QString PRIVILEGIO;
+};
+
+// The user whose login name and privilege are `user` and `privilegio` and whose
+// stored password accepts `senha` (ConfereSenha); nothing when no row qualifies.
+// Every value is bound as a parameter. Raises EErroBanco on a database error.
+std::optional<TUsuarioAutenticado> AutenticaBanco(const QString &user, const QString &privilegio,
+                                                  const QString &senha);
