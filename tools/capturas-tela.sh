@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# Screenshots of the till's windows under Xvfb, to look at after changing them:
+# the splash, the login, the main window, one message of each kind and the wait
+# window. Usage: tools/capturas-tela.sh [build folder] [output folder]
+#   (defaults: build/release, capturas/). Needs a build (./pdv build) and the
+#   packages that ./pdv installs (xvfb, xdotool, imagemagick).
+set -euo pipefail
+RAIZ="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+BUILD="$(cd "${1:-$RAIZ/build/release}" && pwd)"
+SAIDA="${2:-$RAIZ/capturas}"
+mkdir -p "$SAIDA"
+SAIDA="$(cd "$SAIDA" && pwd)"
+PDV="$BUILD/pdv"
+VITRINE="$BUILD/tests/vitrine_mensagens"
+[ -x "$PDV" ] && [ -x "$VITRINE" ] || { echo "compile antes: ./pdv build" >&2; exit 1; }
+
+TEMP="$(mktemp -d)"
+TELA=":$(( 70 + $$ % 20 ))"
+Xvfb "$TELA" -screen 0 1366x768x24 -nolisten tcp >/dev/null 2>&1 &
+XVFB=$!
+PIDS=()
+encerrar() {
+  for p in "${PIDS[@]}"; do kill "$p" 2>/dev/null || true; done
+  kill "$XVFB" 2>/dev/null || true
+  rm -rf "$TEMP"
+}
+trap encerrar EXIT
+export DISPLAY="$TELA" XDG_RUNTIME_DIR="$TEMP/run" DBUS_SESSION_BUS_ADDRESS=disabled:
+mkdir -p "$XDG_RUNTIME_DIR"; chmod 700 "$XDG_RUNTIME_DIR"
+sleep 1
+
+foto() { import -window root "$SAIDA/$1.png"; echo "$SAIDA/$1.png"; }
+espera_janela() { # name pattern, seconds
+  local fim=$(( SECONDS + $2 ))
+  while [ $SECONDS -lt $fim ]; do
+    xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 && return 0
+    sleep 0.2
+  done
+  echo "janela '$1' não apareceu" >&2; return 1
+}
+
+# A demo shop with the cash register opened today, so the main window opens
+# without asking for the float.
+PASTA="$TEMP/pdv"; mkdir -p "$PASTA"
+PDV_PASTA="$PASTA" "$PDV" --criar-banco "$PASTA/PDV.FDB" --demo >/dev/null
+cp "$RAIZ/db/demo/TabelaIBPT.csv" "$PASTA/"
+printf '[Conexao]\nHostname=\nDatabase=%s\nuser_name=SYSDBA\n' "$PASTA/PDV.FDB" > "$PASTA/String_Conexao.ini"
+echo "EXECUTE PROCEDURE SP_CAIXA(100, 'S/N', 'ABERTURA', 'JOSÉ CARLOS PEREIRA', '', 1, 'DINHEIRO');" \
+  > "$TEMP/abertura.sql"
+isql-fb -user SYSDBA -ch UTF8 -q -i "$TEMP/abertura.sql" "$PASTA/PDV.FDB"
+
+PDV_PASTA="$PASTA" "$PDV" >/dev/null 2>&1 &
+PIDS+=($!)
+espera_janela '^PDV$' 30
+sleep 1.2
+foto 1-splash
+espera_janela '^Login :- PDV$' 60
+sleep 0.5
+foto 2-login
+xdotool type --delay 40 'ADMIN'; xdotool key Return
+xdotool key Down; xdotool key Return
+xdotool type --delay 40 'admin123'
+foto 3-login-preenchido
+xdotool key Return
+espera_janela 'Versão' 30
+sleep 1
+foto 4-principal
+xdotool search --onlyvisible --name 'Versão' windowfocus --sync
+xdotool key F10
+espera_janela '^Suporte$' 10
+sleep 0.5
+foto 5-suporte
+
+for tipo in erro sucesso aviso informacao pergunta espera; do
+  "$VITRINE" "$tipo" &
+  p=$!
+  PIDS+=($p)
+  if [ "$tipo" = espera ]; then sleep 1.5; else espera_janela '::: MENSAGEM DO SISTEMA :::' 10; sleep 0.5; fi
+  foto "6-mensagem-$tipo"
+  kill "$p" 2>/dev/null || true
+  wait "$p" 2>/dev/null || true
+done
