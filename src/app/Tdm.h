@@ -19,6 +19,9 @@
 class QComboBox;
 class QWidget;
 
+// Alignment of a fixed-width receipt line.
+enum TAlinhamento { taEsquerda, taCentro, taDireita };
+
 // Who is logged in: the login window fills it, the audit log reads it.
 struct TUsuarioLogado
 {
@@ -80,6 +83,20 @@ public:
     QStringList CarregaUnidadeMedida();
     double TotalEmAbertoCliente(const QString &CodigoCliente);
     QString NomeComputador() const;
+
+    // Fixed-width receipt lines (src/printing/FormatacaoLinhas.cpp).
+    // A line feed when EnterInicio, qtde hyphens, a line feed when EnterFinal.
+    static QString InseriTraco(int qtde, bool EnterInicio, bool EnterFinal);
+    // Item, code (13, right), description (exactly Limite), quantity (7, right),
+    // unit, unit price (7, right), line total (7, right), one blank apart;
+    // right-aligned parts are never cut.
+    static QString FormataImpressaoItem(const QString &Item, const QString &Codigo,
+                                        const QString &Descricao, const QString &Qtde,
+                                        const QString &Und, const QString &Valor,
+                                        const QString &Subtotal, int Limite);
+    // A 64-column label-and-value line.
+    static QString FormataImpressaoTotalizadores(const QString &Rotulo, const QString &Valor,
+                                                 TAlinhamento Alinhamento);
 
     // Customer rows.
     TNovoCliente cdsClienteNewRecord();
