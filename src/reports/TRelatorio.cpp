@@ -1,0 +1,327 @@
+#include "reports/TRelatorio.h"
+
+#include "app/Erro.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QBuffer>
+#include <QFile>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QRegularExpression>
+#include <QTextDocument>
+#include <QUrl>
+
+#include <kainjow/mustache.hpp>
+#include <zint.h>
+
+#include <cstring>
+#include <optional>
+
+// The templates live in the library's resources, which a static library must
+// register itself.
+static void RegistraModelos()
+{
+    static const bool feito = [] {
+        Q_INIT_RESOURCE(relatorios);
+        return true;
+    }();
+    (void)feito;
+}
+
+namespace {
+
+// Layout units of the report documents: CSS pixels, 96 to the inch, whatever the
+// screen. Sizes in points and image pixels in the templates mean the same on
+// every machine.
+constexpr double kDpiLayout = 96.0;
+constexpr double kMmPorPolegada = 25.4;
+
+// The layout measures fonts on this device, so the page comes out the same with
+// or without a screen (and whatever the screen's DPI).
+QPaintDevice *DispositivoLayout()
+{
+    static QImage referencia = [] {
+        QImage img(1, 1, QImage::Format_RGB32);
+        img.setDotsPerMeterX(qRound(kDpiLayout / kMmPorPolegada * 1000.0));
+        img.setDotsPerMeterY(qRound(kDpiLayout / kMmPorPolegada * 1000.0));
+        return img;
+    }();
+    return &referencia;
+}
+
+const QString kEsquemaImagem = QStringLiteral("imagem");
+
+QByteArray ImagemZint(int simbologia, const QString &texto, double escala, bool unicode)
+{
+    zint_symbol *s = ZBarcode_Create();
+    if (!s)
+        throw EErro(QStringLiteral("Sem memória para gerar o código de barras."));
+    s->symbology = simbologia;
+    s->scale = float(escala > 0 ? escala : 1.0);
+    if (unicode) {
+        // UTF-8 marked as such (ECI 26), so accents read back the same.
+        s->input_mode = UNICODE_MODE;
+        s->eci = 26;
+    }
+    const QByteArray dados = texto.toUtf8();
+    const int r = ZBarcode_Encode_and_Buffer(s, reinterpret_cast<const unsigned char *>(dados.constData()),
+                                             int(dados.size()), 0);
+    if (r >= ZINT_ERROR) {
+        const QString motivo = QString::fromUtf8(s->errtxt);
+        ZBarcode_Delete(s);
+        throw EErro(QStringLiteral("Não foi possível gerar o código \"%1\": %2").arg(texto, motivo));
+    }
+    QImage img(s->bitmap_width, s->bitmap_height, QImage::Format_RGB888);
+    for (int y = 0; y < s->bitmap_height; ++y)
+        std::memcpy(img.scanLine(y), s->bitmap + std::size_t(y) * s->bitmap_width * 3,
+                    std::size_t(s->bitmap_width) * 3);
+    ZBarcode_Delete(s);
+
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    img.save(&buffer, "PNG");
+    return png;
+}
+
+kainjow::mustache::data Texto(const QVariant &valor)
+{
+    return kainjow::mustache::data(valor.toString().toStdString());
+}
+
+}  // namespace
+
+TRelatorio::TRelatorio(const QString &nome, TTamanhoPagina tamanho)
+    : m_nome(nome), m_tamanho(tamanho)
+{
+    RegistraModelos();
+    QFile arquivo(QStringLiteral(":/reports/%1.html").arg(nome));
+    if (!arquivo.open(QIODevice::ReadOnly))
+        throw EErro(QStringLiteral("Modelo de relatório não encontrado: %1").arg(nome));
+    m_modelo = QString::fromUtf8(arquivo.readAll());
+    ValidaModelo();
+}
+
+TRelatorio::TRelatorio(TDoTexto, const QString &nome, const QString &html, TTamanhoPagina tamanho)
+    : m_nome(nome), m_modelo(html), m_tamanho(tamanho)
+{
+    ValidaModelo();
+}
+
+std::unique_ptr<TRelatorio> TRelatorio::DoTexto(const QString &nome, const QString &html, TTamanhoPagina tamanho)
+{
+    return std::unique_ptr<TRelatorio>(new TRelatorio(TDoTexto{}, nome, html, tamanho));
+}
+
+void TRelatorio::ValidaModelo() const
+{
+    kainjow::mustache::mustache modelo(m_modelo.toStdString());
+    if (!modelo.is_valid())
+        throw EErro(QStringLiteral("Modelo de relatório %1 inválido: %2")
+                        .arg(m_nome, QString::fromStdString(modelo.error_message())));
+}
+
+TRelatorio::~TRelatorio() = default;
+
+void TRelatorio::Variavel(const QString &nome, const QVariant &valor)
+{
+    m_variaveis.insert(nome, valor.toString());
+}
+
+void TRelatorio::Conjunto(const QString &nome, const QList<QVariantMap> &linhas)
+{
+    m_conjuntos.insert(nome, linhas);
+}
+
+void TRelatorio::Imagem(const QString &nome, const QByteArray &dados)
+{
+    QImage img;
+    if (!img.loadFromData(dados))
+        throw EErro(QStringLiteral("A imagem %1 do relatório %2 não pôde ser lida.").arg(nome, m_nome));
+    m_imagens.insert(nome, img);
+}
+
+QPageLayout TRelatorio::LayoutPagina() const
+{
+    const QMarginsF margens(10, 10, 10, 10);
+    switch (m_tamanho) {
+    case TTamanhoPagina::A4Paisagem:
+        return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, margens,
+                           QPageLayout::Millimeter);
+    case TTamanhoPagina::Bobina80mm:
+        break;
+    }
+    return QPageLayout(QPageSize(QSizeF(80, 297), QPageSize::Millimeter, QStringLiteral("Bobina 80 mm"),
+                                 QPageSize::ExactMatch),
+                       QPageLayout::Portrait, margens, QPageLayout::Millimeter);
+}
+
+QString TRelatorio::Html() const
+{
+    using kainjow::mustache::data;
+    data contexto{data::type::object};
+    for (auto it = m_variaveis.cbegin(); it != m_variaveis.cend(); ++it)
+        contexto.set(it.key().toStdString(), Texto(it.value()));
+    // An image's name stands for its address in the document.
+    for (auto it = m_imagens.cbegin(); it != m_imagens.cend(); ++it)
+        contexto.set(it.key().toStdString(), Texto(kEsquemaImagem + QLatin1Char(':') + it.key()));
+    for (auto it = m_conjuntos.cbegin(); it != m_conjuntos.cend(); ++it) {
+        data lista{data::type::list};
+        for (const QVariantMap &linha : it.value()) {
+            data item{data::type::object};
+            for (auto campo = linha.cbegin(); campo != linha.cend(); ++campo)
+                item.set(campo.key().toStdString(), Texto(campo.value()));
+            lista.push_back(item);
+        }
+        contexto.set(it.key().toStdString(), lista);
+    }
+    kainjow::mustache::mustache modelo(m_modelo.toStdString());
+    const std::string html = modelo.render(contexto);
+    if (!modelo.error_message().empty())
+        throw EErro(QStringLiteral("Erro ao preencher o relatório %1: %2")
+                        .arg(m_nome, QString::fromStdString(modelo.error_message())));
+    return QString::fromStdString(html);
+}
+
+std::unique_ptr<QTextDocument> TRelatorio::Documento() const
+{
+    auto doc = std::make_unique<QTextDocument>();
+    doc->documentLayout()->setPaintDevice(DispositivoLayout());
+    doc->setDocumentMargin(0);
+    for (auto it = m_imagens.cbegin(); it != m_imagens.cend(); ++it)
+        doc->addResource(QTextDocument::ImageResource, QUrl(kEsquemaImagem + QLatin1Char(':') + it.key()),
+                         it.value());
+    doc->setHtml(Html());
+    const QRectF corpo = LayoutPagina().paintRect(QPageLayout::Millimeter);
+    doc->setPageSize(corpo.size() * (kDpiLayout / kMmPorPolegada));
+    return doc;
+}
+
+void TRelatorio::PintarPagina(QTextDocument &doc, QPainter &p, int pagina, double dpiX, double dpiY)
+{
+    const QSizeF tamanho = doc.pageSize();
+    p.save();
+    p.scale(dpiX / kDpiLayout, dpiY / kDpiLayout);
+    p.translate(0, -pagina * tamanho.height());
+    const QRectF corpo(QPointF(0, pagina * tamanho.height()), tamanho);
+    p.setClipRect(corpo);
+    // The layout moves a line that does not fit to the next page, but the last
+    // line of a page may end exactly on its bottom edge; a clip that touches it
+    // would draw that line again, clipped away but still in the PDF's text.
+    QAbstractTextDocumentLayout::PaintContext contexto;
+    contexto.clip = corpo.adjusted(0, 0.5, 0, -0.5);
+    contexto.palette.setColor(QPalette::Text, Qt::black);
+    doc.documentLayout()->draw(&p, contexto);
+    p.restore();
+}
+
+void TRelatorio::Imprimir(QPagedPaintDevice &dispositivo) const
+{
+    auto doc = Documento();
+    QPainter p;
+    if (!p.begin(&dispositivo))
+        throw EErro(QStringLiteral("Não foi possível iniciar a impressão do relatório %1.").arg(m_nome));
+    const int paginas = doc->pageCount();
+    for (int i = 0; i < paginas; ++i) {
+        if (i > 0 && !dispositivo.newPage())
+            throw EErro(QStringLiteral("Não foi possível iniciar a página %1 do relatório %2.")
+                            .arg(i + 1)
+                            .arg(m_nome));
+        PintarPagina(*doc, p, i, dispositivo.logicalDpiX(), dispositivo.logicalDpiY());
+    }
+    p.end();
+}
+
+void TRelatorio::ImprimirEm(const QString &nomeImpressora) const
+{
+    const QPrinterInfo info = QPrinterInfo::printerInfo(nomeImpressora);
+    if (info.isNull())
+        throw EErro(QStringLiteral("A impressora \"%1\" não foi encontrada.").arg(nomeImpressora));
+    QPrinter impressora(info, QPrinter::HighResolution);
+    impressora.setDocName(m_nome);
+    impressora.setFullPage(false);
+    impressora.setPageLayout(LayoutPagina());
+    Imprimir(impressora);
+}
+
+void TRelatorio::Visualizar(QWidget *pai) const
+{
+    QPrintPreviewDialog previa(pai);
+    previa.setWindowTitle(QStringLiteral("Visualizar - %1").arg(m_nome));
+    previa.printer()->setDocName(m_nome);
+    previa.printer()->setFullPage(false);
+    previa.printer()->setPageLayout(LayoutPagina());
+    // An error cannot cross Qt's event loop: the first one closes the window and
+    // is raised once the window is gone.
+    std::optional<EErro> erro;
+    QObject::connect(&previa, &QPrintPreviewDialog::paintRequested, &previa, [&](QPrinter *impressora) {
+        try {
+            Imprimir(*impressora);
+        } catch (const EErro &e) {
+            if (!erro)
+                erro = e;
+            QMetaObject::invokeMethod(&previa, &QDialog::reject, Qt::QueuedConnection);
+        }
+    });
+    previa.exec();
+    if (erro)
+        throw *erro;
+}
+
+void TRelatorio::SalvarPdf(const QString &caminho) const
+{
+    QPdfWriter pdf(caminho);
+    pdf.setTitle(m_nome);
+    pdf.setCreator(QStringLiteral("PDV"));
+    pdf.setPageLayout(LayoutPagina());
+    Imprimir(pdf);
+}
+
+QImage TRelatorio::Renderizar(int dpi) const
+{
+    auto doc = Documento();
+    const QPageLayout layout = LayoutPagina();
+    const double pxPorMm = dpi / kMmPorPolegada;
+    const QSizeF folha = layout.fullRect(QPageLayout::Millimeter).size() * pxPorMm;
+    const QPointF origem = layout.paintRect(QPageLayout::Millimeter).topLeft() * pxPorMm;
+    const int paginas = doc->pageCount();
+    QImage img(qRound(folha.width()), qRound(folha.height()) * paginas, QImage::Format_RGB32);
+    img.setDotsPerMeterX(qRound(pxPorMm * 1000.0));
+    img.setDotsPerMeterY(qRound(pxPorMm * 1000.0));
+    img.fill(Qt::white);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    for (int i = 0; i < paginas; ++i) {
+        p.save();
+        p.translate(origem + QPointF(0, i * qRound(folha.height())));
+        PintarPagina(*doc, p, i, dpi, dpi);
+        p.restore();
+    }
+    p.end();
+    return img;
+}
+
+void TRelatorio::RenderizarPng(const QString &caminho, int dpi) const
+{
+    if (!Renderizar(dpi).save(caminho, "PNG"))
+        throw EErro(QStringLiteral("Não foi possível gravar a imagem %1.").arg(caminho));
+}
+
+QByteArray TRelatorio::CodigoBarrasEAN13(const QString &texto, double escala)
+{
+    static const QRegularExpression digitos(QStringLiteral("^[0-9]{12,13}$"));
+    if (!digitos.match(texto).hasMatch())
+        throw EErro(QStringLiteral("Código EAN-13 inválido: \"%1\" (12 dígitos, ou 13 com o dígito verificador).")
+                        .arg(texto));
+    return ImagemZint(BARCODE_EANX, texto, escala, false);
+}
+
+QByteArray TRelatorio::QRCode(const QString &texto, double escala)
+{
+    return ImagemZint(BARCODE_QRCODE, texto, escala, true);
+}
