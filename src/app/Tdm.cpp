@@ -8,6 +8,7 @@
 #include "app/PastaPrograma.h"
 #include "app/Relogio.h"
 #include "app/TdmConexao.h"
+#include "components/posprinter/TImpressoraPOS.h"
 #include "platform/Processos.h"
 
 #include <QApplication>
@@ -122,6 +123,8 @@ const TDefinicaoCadeia kCadeias[] = {
 } // namespace
 
 Tdm::Tdm(SemCarregar)
+    : ImpressoraPOS(std::make_unique<TImpressoraPOS>()),
+      ImpressoraPOSGaveta(std::make_unique<TImpressoraPOS>())
 {
     if (!g_instancia)
         g_instancia = this;

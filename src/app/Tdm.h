@@ -18,6 +18,7 @@
 
 class QComboBox;
 class QWidget;
+class TImpressoraPOS;
 
 // Alignment of a fixed-width receipt line.
 enum TAlinhamento { taEsquerda, taCentro, taDireita };
@@ -98,6 +99,10 @@ public:
     static QString FormataImpressaoTotalizadores(const QString &Rotulo, const QString &Valor,
                                                  TAlinhamento Alinhamento);
 
+    // Applies the printer configuration to the receipt printer before a print
+    // (src/printing/AjustaImpressora.cpp). Raises EErro with the printer's text.
+    void AjustaImpressora();
+
     // Customer rows.
     TNovoCliente cdsClienteNewRecord();
 
@@ -114,6 +119,10 @@ public:
     std::unique_ptr<TConfigEmail> ConfigEmail;
 
     TUsuarioLogado UsuarioLogado;
+
+    // The receipt printer, and the printer that only drives the cash drawer.
+    std::unique_ptr<TImpressoraPOS> ImpressoraPOS;
+    std::unique_ptr<TImpressoraPOS> ImpressoraPOSGaveta;
 
     // Device state kept for the peripherals.
     double FUltimoPeso = 0;
