@@ -19,7 +19,7 @@ void TCadeiaDados::Abrir(TParametros parametros, const QString &sql)
     while (m_modelo.canFetchMore())
         m_modelo.fetchMore();
     if (m_modelo.lastError().isValid())
-        throw EErroBanco(m_modelo.lastError().text());
+        throw EErroBanco(TextoErroSql(m_modelo.lastError()));
     m_aberta = true;
 }
 

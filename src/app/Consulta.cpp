@@ -4,7 +4,6 @@
 
 #include <QSqlError>
 
-namespace {
 QString TextoErroSql(const QSqlError &erro)
 {
     QString texto = erro.databaseText().trimmed();
@@ -12,7 +11,6 @@ QString TextoErroSql(const QSqlError &erro)
         texto = erro.text().trimmed();
     return texto;
 }
-} // namespace
 
 TConsulta::TConsulta(const QString &sql) : TConsulta(dmConexao().Conexao(), sql) {}
 

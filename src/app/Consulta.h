@@ -10,6 +10,11 @@
 #include <initializer_list>
 #include <utility>
 
+class QSqlError;
+
+// The database's own text of an error (the driver's text when it has none).
+QString TextoErroSql(const QSqlError &erro);
+
 using TParametros = std::initializer_list<std::pair<const char *, QVariant>>;
 
 class TConsulta

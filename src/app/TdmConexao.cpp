@@ -1,5 +1,6 @@
 #include "app/TdmConexao.h"
 
+#include "app/Consulta.h"
 #include "app/Erro.h"
 #include "app/Mensagens.h"
 #include "app/PastaPrograma.h"
@@ -19,12 +20,6 @@ QAtomicInt g_contador;
 const int kPortaFirebird = 3050;
 // A server that does not answer is given up after this many milliseconds.
 const int kEsperaServidor = 10000;
-
-QString TextoErroSql(const QSqlError &erro)
-{
-    const QString texto = erro.databaseText().trimmed();
-    return texto.isEmpty() ? erro.text().trimmed() : texto;
-}
 
 // Firebird's client waits minutes for a host that does not answer; the till
 // asks the port first and gives up in seconds.

@@ -5,11 +5,6 @@ namespace {
 
 const int kLarguraTotalizadores = 64;
 
-QString ADireita(const QString &texto, int largura)
-{
-    return texto.size() >= largura ? texto : QString(largura - texto.size(), QLatin1Char(' ')) + texto;
-}
-
 } // namespace
 
 QString Tdm::InseriTraco(int qtde, bool EnterInicio, bool EnterFinal)
@@ -29,11 +24,9 @@ QString Tdm::FormataImpressaoItem(const QString &Item, const QString &Codigo,
                                   const QString &Subtotal, int Limite)
 {
     const int limite = qMax(0, Limite);
-    const QString descricao = Descricao.size() >= limite
-                                  ? Descricao.left(limite)
-                                  : Descricao + QString(limite - Descricao.size(), QLatin1Char(' '));
-    return QStringList{Item,     ADireita(Codigo, 13), descricao,          ADireita(Qtde, 7),
-                       Und,      ADireita(Valor, 7),   ADireita(Subtotal, 7)}
+    const QString descricao = Descricao.leftJustified(limite, QLatin1Char(' '), true);
+    return QStringList{Item,     Codigo.rightJustified(13), descricao,          Qtde.rightJustified(7),
+                       Und,      Valor.rightJustified(7),   Subtotal.rightJustified(7)}
         .join(QLatin1Char(' '));
 }
 
@@ -43,7 +36,7 @@ QString Tdm::FormataImpressaoTotalizadores(const QString &Rotulo, const QString 
     switch (Alinhamento) {
     case taDireita: {
         const QString texto = Rotulo + QLatin1Char(' ') + Valor;
-        return ADireita(texto, kLarguraTotalizadores);
+        return texto.rightJustified(kLarguraTotalizadores);
     }
     case taCentro: {
         const int brancos = kLarguraTotalizadores - int(Rotulo.size()) - int(Valor.size());

@@ -28,12 +28,6 @@ QString Dinheiro(double valor)
     return FormatFloat(QStringLiteral("##,##0.00"), valor);
 }
 
-// Delphi's "%Ns": right-aligned in at least N columns, never cut.
-QString Coluna(const QString &texto, int largura)
-{
-    return texto.size() >= largura ? texto : QString(largura - texto.size(), QLatin1Char(' ')) + texto;
-}
-
 } // namespace
 
 TImpressao::TImpressao(bool ImpressoraAtiva, QTextEdit *RichEdit, const QString &Empresa,
@@ -158,10 +152,11 @@ void TImpressao::ImprimirCabecalho(const QString &Venda)
     Escreve(QStringLiteral("DATA: ") + Hoje_() + QStringLiteral(" - HORA: ") + Agora_() +
                 QStringLiteral("         VENDA NUMERO: ") + Venda,
             c);
-    Escreve(QStringList{Coluna(QStringLiteral("ITEM"), 1), Coluna(QStringLiteral("CODIGO"), 5),
-                        Coluna(QStringLiteral("DESCRICAO"), 19), Coluna(QStringLiteral("QTDE"), 14),
-                        Coluna(QStringLiteral("UND"), 3), Coluna(QStringLiteral("VALOR"), 7),
-                        Coluna(QStringLiteral("TOTAL"), 6)}
+    // Delphi's "%Ns": right-aligned in at least N columns, never cut.
+    Escreve(QStringList{QStringLiteral("ITEM").rightJustified(1), QStringLiteral("CODIGO").rightJustified(5),
+                        QStringLiteral("DESCRICAO").rightJustified(19), QStringLiteral("QTDE").rightJustified(14),
+                        QStringLiteral("UND").rightJustified(3), QStringLiteral("VALOR").rightJustified(7),
+                        QStringLiteral("TOTAL").rightJustified(6)}
                 .join(QLatin1Char(' ')),
             c);
     Escreve(Traco(), c);
