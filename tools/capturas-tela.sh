@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Screenshots of the till's windows under Xvfb, to look at after changing them:
 # the splash, the login, the main window, one message of each kind and the wait
-# window. Usage: tools/capturas-tela.sh [build folder] [output folder]
+# window, and the till with a sale rung up. Usage: tools/capturas-tela.sh [build folder] [output folder]
 #   (defaults: build/release, capturas/). Needs a build (./pdv build) and the
 #   packages that ./pdv installs (xvfb, xdotool, imagemagick).
 set -euo pipefail
@@ -70,6 +70,31 @@ xdotool key F10
 espera_janela '^Suporte$' 10
 sleep 0.5
 foto 5-suporte
+xdotool key Escape
+sleep 0.5
+
+# The till: a sale rung up by typed keys, as a scanner and the operator type.
+xdotool search --onlyvisible --name 'Versão' windowfocus --sync
+xdotool key F1
+espera_janela ' : PDV$' 15
+sleep 3 # the printer check window comes and goes
+for entrada in '3*7898024005926' '002' '2,5*7898024006336' '7896005014318' '4*105' '1,25*200'; do
+  xdotool type --delay 30 "$entrada"; xdotool key Return; sleep 0.3
+done
+foto 5b-pdv-venda
+xdotool key Delete
+sleep 0.8
+xdotool type --delay 30 '2'; xdotool key Return
+sleep 0.8
+xdotool key Return # "Sim" to cancelling the line
+sleep 0.8
+foto 5c-pdv-item-cancelado
+xdotool key F4
+sleep 0.8
+xdotool key Return # "Sim" to cancelling the sale
+sleep 0.8
+xdotool key Escape
+sleep 0.5
 
 for tipo in erro sucesso aviso informacao pergunta espera; do
   "$VITRINE" "$tipo" &

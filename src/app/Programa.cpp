@@ -6,6 +6,7 @@
 #include "app/RelatorioFalha.h"
 #include "app/Tdm.h"
 #include "app/TfrmPrincipal.h"
+#include "sale/LigacaoVenda.h"
 #include "app/TdmConexao.h"
 #include "app/TfrmSplash.h"
 #include "app/Versao.h"
@@ -47,6 +48,7 @@ int AbrirJanelaPrincipal(QApplication &app)
     // Its creation runs the login; a login closed before the main window is
     // visible ends the program.
     TfrmPrincipal principal;
+    LigaJanelasVenda(principal);
     if (!principal.FormCreate())
         return 0;
     principal.show();

@@ -102,6 +102,10 @@ public:
     // Applies the printer configuration to the receipt printer before a print
     // (src/printing/AjustaImpressora.cpp). Raises EErro with the printer's text.
     void AjustaImpressora();
+    // Applies the drawer settings (GAVETA/MODELO and PORTA) to the drawer printer
+    // (src/printing/AjustaGaveta.cpp). False when the drawer is not configured, or
+    // after showing why it could not be set up.
+    bool AjustaGaveta();
 
     // Customer rows.
     TNovoCliente cdsClienteNewRecord();

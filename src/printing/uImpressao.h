@@ -59,7 +59,7 @@ public:
                                           double ValeRefeicao, double ValePresente,
                                           double ValeCombustivel, double Outros,
                                           double ValorPago, double Troco);
-    void ImprimirDescontoItem(const QString &Item, const QString &Valor);
+    virtual void ImprimirDescontoItem(const QString &Item, const QString &Valor);
     void ImprimirEstornoFinanceiro(const QString &Venda, const QString &Documento,
                                    const QString &Responsavel, double Valor);
     void ImprimiFechamentoCaixa(const QString &Responsavel, int Caixa,

@@ -1,0 +1,180 @@
+// The till at the counter: a scanned barcode rung up on a catalogue of 100 000
+// products, from Enter in the entry field to the line added, printed to the
+// receipt view and painted (offscreen platform).
+//
+// Build (Release) and run:  ./pdv build && build/release/bench/bench_pdv
+// The catalogue database is generated once into /tmp/pdv-bench (about a minute).
+#include "GeradorCatalogo.h"
+
+#include "app/Consulta.h"
+#include "app/Mensagens.h"
+#include "app/Relogio.h"
+#include "app/Tdm.h"
+#include "app/TdmConexao.h"
+#include "sale/ConsultaProduto.h"
+#include "sale/uPDV.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <memory>
+#include <cstdio>
+#include <random>
+
+namespace {
+
+constexpr int kProdutos = 100000;
+
+// Messages go nowhere: a benchmark has nobody to read them. Each one is counted.
+class TSemMensagens : public TApresentadorMensagens
+{
+public:
+    int Quantas = 0;
+    void Mensagem(TTipoMensagem, const QString &, const QString &, int) override { ++Quantas; }
+    bool Pergunta(TTipoMensagem, const QString &, const QString &, TTipoBotao padrao, int) override
+    {
+        return padrao == tbSim;
+    }
+    void MostraEspera(const QString &) override {}
+    void FechaEspera() override {}
+    void CaixaSimples(const QString &) override { ++Quantas; }
+};
+
+QString Catalogo()
+{
+    const QString pasta = QStringLiteral("/tmp/pdv-bench");
+    QDir().mkpath(pasta);
+    const QString arquivo = pasta + QStringLiteral("/catalogo-%1.fdb").arg(kProdutos);
+    if (!QFile::exists(arquivo)) {
+        const QString temporario = arquivo + QStringLiteral(".tmp");
+        QFile::remove(temporario);
+        GerarCatalogo(temporario, kProdutos);
+        QFile::rename(temporario, arquivo);
+    }
+    return arquivo;
+}
+
+struct TAmbiente
+{
+    QTemporaryDir pasta;
+    TSemMensagens mensagens;
+    std::unique_ptr<TdmConexao> conexao;
+    std::unique_ptr<Tdm> modulo;
+    std::unique_ptr<TfrmPDV> pdv;
+
+    TAmbiente()
+    {
+        DefinirApresentadorMensagens(&mensagens);
+        qputenv("PDV_PASTA", pasta.path().toLocal8Bit());
+        const QString banco = pasta.filePath(QStringLiteral("PDV.FDB"));
+        QFile::copy(Catalogo(), banco);
+        QFile::setPermissions(banco, QFile::ReadOwner | QFile::WriteOwner);
+        QFile ini(pasta.filePath(QStringLiteral("String_Conexao.ini")));
+        ini.open(QIODevice::WriteOnly);
+        ini.write(QStringLiteral("[Conexao]\r\nHostname=\r\nPort=0\r\nDatabase=%1\r\n"
+                                 "user_name=SYSDBA\r\nPassword=\r\n")
+                      .arg(banco)
+                      .toUtf8());
+        ini.close();
+        conexao = std::make_unique<TdmConexao>();
+        modulo = std::make_unique<Tdm>();
+        modulo->UsuarioLogado = {QStringLiteral("002"), QStringLiteral("MARIA APARECIDA DA SILVA"),
+                                 QStringLiteral("FUNCIONÁRIO")};
+        ExecutaSQL(QStringLiteral("EXECUTE PROCEDURE SP_CAIXA(100, '0', 'ABERTURA', 'BENCH', '', "
+                                  "1, 'DINHEIRO')"));
+        pdv = std::make_unique<TfrmPDV>();
+        pdv->show();
+        QCoreApplication::processEvents();
+        pdv->NovaVenda();
+        QCoreApplication::processEvents();
+    }
+    ~TAmbiente() { DefinirApresentadorMensagens(nullptr); }
+};
+
+TAmbiente &Ambiente()
+{
+    static TAmbiente ambiente;
+    return ambiente;
+}
+
+// One Enter in the entry field, delivered as the keyboard (or scanner) does.
+void Enter(QLineEdit *campo)
+{
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QApplication::sendEvent(campo, &press);
+    QKeyEvent solta(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QApplication::sendEvent(campo, &solta);
+}
+
+void BM_RegistrarItemEscaneado(benchmark::State &state)
+{
+    TAmbiente &amb = Ambiente();
+    TfrmPDV &pdv = *amb.pdv;
+    std::mt19937 sorteio(42);
+    std::uniform_int_distribution<int> produto(0, kProdutos - 1);
+    const int mensagensAntes = amb.mensagens.Quantas;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (pdv.FVenda->QtdeItemLista() >= 150) {
+            // A long sale is cancelled and a new one started, out of the clock.
+            pdv.CancelarVenda();
+            pdv.NovaVenda();
+            QCoreApplication::processEvents();
+        }
+        const int antes = pdv.FVenda->QtdeItemLista();
+        pdv.edtConsulta->setText(EanGerado(produto(sorteio)));
+        state.ResumeTiming();
+
+        Enter(pdv.edtConsulta);
+        QCoreApplication::processEvents(); // the repaint of what changed
+
+        state.PauseTiming();
+        if (pdv.FVenda->QtdeItemLista() != antes + 1) {
+            state.SkipWithError("o item não foi registrado");
+            break;
+        }
+        state.ResumeTiming();
+    }
+    if (amb.mensagens.Quantas != mensagensAntes)
+        state.SkipWithError("uma mensagem foi mostrada durante a medida");
+}
+BENCHMARK(BM_RegistrarItemEscaneado)->Unit(benchmark::kMillisecond)->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+void BM_BuscaProdutoPorEan(benchmark::State &state)
+{
+    Ambiente();
+    std::mt19937 sorteio(7);
+    std::uniform_int_distribution<int> produto(0, kProdutos - 1);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(BuscaProdutoPDV(EanGerado(produto(sorteio))));
+}
+BENCHMARK(BM_BuscaProdutoPorEan)->Unit(benchmark::kMicrosecond);
+
+void BM_BuscaProdutoPorCodigo(benchmark::State &state)
+{
+    Ambiente();
+    std::mt19937 sorteio(9);
+    std::uniform_int_distribution<int> produto(0, kProdutos - 1);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(BuscaProdutoPDV(CodigoGerado(produto(sorteio))));
+}
+BENCHMARK(BM_BuscaProdutoPorCodigo)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    Ambiente();
+    fprintf(stderr, "Plano da consulta de produto: %s\n", qPrintable(PlanoProdutoPDV()));
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,5 @@
+#pragma once
+// Hands the main menu the windows of the sale subsystem.
+class TfrmPrincipal;
+
+void LigaJanelasVenda(TfrmPrincipal &principal);

@@ -1,0 +1,103 @@
+#include "sale/TfrmMenuAuxiliar.h"
+
+#include "sale/uPDV.h"
+
+#include <QAction>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <iterator>
+
+namespace {
+
+// The entries in order and the till action each runs (none: close the menu).
+struct TEntradaMenu
+{
+    const char *texto;
+    QAction *TfrmPDV::*acao;
+};
+
+const TEntradaMenu kEntradas[] = {
+    {"Fluxo de Caixa", &TfrmPDV::actFechamentoCaixa},
+    {"Suprimento / Sangria", &TfrmPDV::actSuprimento},
+    {"Consultar Vendas", &TfrmPDV::actConsultarVendas},
+    {"Consultar Estoque", &TfrmPDV::actConsultarEstoque},
+    {"Configurações PDV", &TfrmPDV::actConfiguracaoPDV},
+    {"Fechar", nullptr},
+};
+
+} // namespace
+
+TfrmMenuAuxiliar::TfrmMenuAuxiliar(QWidget *parent) : TFormBase(parent)
+{
+    setObjectName(QStringLiteral("frmMenuAuxiliar"));
+    setWindowTitle(QStringLiteral("Formulário :- Menu Auxiliar"));
+    resize(420, 400);
+    setStyleSheet(QStringLiteral(
+        "QDialog#frmMenuAuxiliar { background: #ffffff; border: 1px solid #10203a; }"
+        "QFrame#pnlTitulo { background: #1f3a5f; }"
+        "QLabel#lblTitulo { color: white; font: bold 16pt \"Arial\"; }"
+        "QToolButton#btnFechar { color: white; font: bold 14pt \"Arial\"; border: none; }"
+        "QListWidget { font: bold 14pt \"Arial\"; border: none; }"
+        "QListWidget::item { padding: 10px; border-bottom: 1px solid #d6d6d6; }"
+        "QListWidget::item:selected { background: #d9e6f5; color: #1f3a5f; }"));
+
+    auto *pnlTitulo = new QFrame(this);
+    pnlTitulo->setObjectName(QStringLiteral("pnlTitulo"));
+    lblTitulo = new QLabel(QStringLiteral("MENU AUXILIAR"), pnlTitulo);
+    lblTitulo->setObjectName(QStringLiteral("lblTitulo"));
+    btnFechar = new QToolButton(pnlTitulo);
+    btnFechar->setObjectName(QStringLiteral("btnFechar"));
+    btnFechar->setText(QStringLiteral("X"));
+    btnFechar->setFocusPolicy(Qt::NoFocus);
+    connect(btnFechar, &QToolButton::clicked, this, &TfrmMenuAuxiliar::close);
+    auto *titulo = new QHBoxLayout(pnlTitulo);
+    titulo->setContentsMargins(16, 8, 8, 8);
+    titulo->addWidget(lblTitulo, 1);
+    titulo->addWidget(btnFechar);
+
+    tvMenuAuxiliar = new QListWidget(this);
+    tvMenuAuxiliar->setObjectName(QStringLiteral("tvMenuAuxiliar"));
+    for (const TEntradaMenu &entrada : kEntradas)
+        tvMenuAuxiliar->addItem(QString::fromUtf8(entrada.texto));
+    tvMenuAuxiliar->setCurrentRow(0);
+    connect(tvMenuAuxiliar, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem *item) { Executa(tvMenuAuxiliar->row(item)); });
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(pnlTitulo);
+    layout->addWidget(tvMenuAuxiliar, 1);
+    tvMenuAuxiliar->setFocus();
+}
+
+bool TfrmMenuAuxiliar::TeclaPressionada(QKeyEvent *evento)
+{
+    const int tecla = evento->key();
+    if ((tecla == Qt::Key_Return || tecla == Qt::Key_Enter) && focusWidget() == tvMenuAuxiliar
+        && !(evento->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+        Executa(tvMenuAuxiliar->currentRow());
+        return true;
+    }
+    return TFormBase::TeclaPressionada(evento);
+}
+
+void TfrmMenuAuxiliar::Executa(int linha)
+{
+    if (linha < 0 || linha >= int(std::size(kEntradas)))
+        return;
+    const TEntradaMenu &entrada = kEntradas[linha];
+    if (!entrada.acao) {
+        close();
+        return;
+    }
+    // The till's action decides what happens (its window may not be there yet).
+    if (TfrmPDV *pdv = TfrmPDV::Instancia())
+        if (QAction *acao = pdv->*entrada.acao)
+            acao->trigger();
+}

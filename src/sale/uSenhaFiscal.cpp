@@ -1,0 +1,318 @@
+#include "sale/uSenhaFiscal.h"
+
+#include "app/ChavesConfiguracao.h"
+#include "app/Consulta.h"
+#include "app/Erro.h"
+#include "app/Mensagens.h"
+#include "app/SenhaUsuario.h"
+#include "app/Tdm.h"
+#include "components/posprinter/TImpressoraPOS.h"
+#include "sale/TfrmAcrescimoDesconto.h"
+#include "sale/TfrmCancelaItem.h"
+#include "sale/uPDV.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProxyStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <memory>
+
+namespace {
+
+TfrmSenhaFiscal *g_instancia = nullptr;
+
+const QString kAdministracao = QStringLiteral("ADMINISTRAÇÃO");
+const QString kFuncionario = QStringLiteral("FUNCIONÁRIO");
+
+// The password shows as '*' on every platform style.
+class TEstiloSenha : public QProxyStyle
+{
+public:
+    int styleHint(StyleHint dica, const QStyleOption *opcao, const QWidget *widget,
+                  QStyleHintReturn *retorno) const override
+    {
+        if (dica == SH_LineEdit_PasswordCharacter)
+            return '*';
+        return QProxyStyle::styleHint(dica, opcao, widget, retorno);
+    }
+};
+
+// Whether an accepted password authorises `acao` here. afEstornarValor and
+// afExcluirParcela are asked for by no window, and afNone only stands for the
+// fiscal-document cancellation while the finished-sale console is open.
+bool AcaoAutorizavel(TAcaoFiscal acao)
+{
+    switch (acao) {
+    case afNone: {
+        const TGanchosSenhaFiscal &ganchos = TfrmSenhaFiscal::Ganchos();
+        return ganchos.ConsoleVendasAberto && ganchos.ConsoleVendasAberto();
+    }
+    case afEstornarValor:
+    case afExcluirParcela:
+        return false;
+    default:
+        return true;
+    }
+}
+
+// The setting that lets an employee authorise `acao` too, or nullptr when only a
+// supervisor may.
+const TChaveBool *PermiteFuncionario(TAcaoFiscal acao)
+{
+    switch (acao) {
+    case afAbrirGaveta:
+        return &Chaves::Gaveta::PERMITE_FUNCIONARIO_ABRIR_GAVETA;
+    case afEditarJurosParcela:
+        return &Chaves::Geral::PERMITE_FUNCIONARIO_EDITAR_JUROS;
+    case afEditarDescontoParcela:
+        return &Chaves::Geral::PERMITE_FUNCIONARIO_EDITAR_DESCONTO;
+    case afEditarValorParcela:
+        return &Chaves::Geral::PERMITE_FUNCIONARIO_EDITAR_VALOR_PARCELA;
+    default:
+        return nullptr;
+    }
+}
+
+void AbreGavetaAutorizada()
+{
+    Tdm &modulo = dm();
+    if (!modulo.AjustaGaveta())
+        return;
+    try {
+        modulo.ImpressoraPOSGaveta->AbrirGaveta(1);
+    } catch (const std::exception &e) {
+        TfrmMensagemCustom::MensagemStatusModal(tmErro, QStringLiteral("ERRO AO ABRIR GAVETA"),
+                                                TextoMotivo(TextoErro(e)));
+    }
+}
+
+// What follows an authorisation once the window is gone, so that no modal
+// window opens from inside the closing one.
+void ExecutaAutorizacao(TAcaoFiscal acao)
+{
+    TfrmPDV *pdv = TfrmPDV::Instancia();
+    switch (acao) {
+    case afCancelarItem: {
+        TfrmCancelaItem dlg(pdv);
+        dlg.exec();
+        break;
+    }
+    case afAcrescimoDescontoItem: {
+        TfrmAcrescimoDesconto dlg(pdv);
+        dlg.exec();
+        break;
+    }
+    case afCancelarVenda:
+        if (pdv)
+            pdv->CancelarVenda();
+        break;
+    case afNone:
+        if (TfrmSenhaFiscal::Ganchos().CancelarCupomFiscal)
+            TfrmSenhaFiscal::Ganchos().CancelarCupomFiscal();
+        break;
+    case afAbrirGaveta:
+        AbreGavetaAutorizada();
+        break;
+    default:
+        // The requesting window reads its answer flag.
+        break;
+    }
+}
+
+} // namespace
+
+TfrmSenhaFiscal::TfrmSenhaFiscal(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmSenhaFiscal"));
+    setWindowTitle(QStringLiteral("INFORME A SENHA DO FISCAL PARA AUTORIZAÇÃO"));
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    setModal(true);
+    resize(520, 190);
+    setStyleSheet(QStringLiteral(
+        "QDialog#frmSenhaFiscal { background: #ffffff; border: 1px solid #10203a; }"
+        "QFrame#pnlTitulo { background: #1f3a5f; }"
+        "QLabel#lblTitulo { color: white; font: bold 16pt \"Arial\"; }"
+        "QToolButton#btnFechar { color: white; font: bold 14pt \"Arial\"; border: none; }"
+        "QLabel#lblInstrucao { color: #1f3a5f; font: 11pt \"Arial\"; }"
+        "QLineEdit#edtSenha { font: bold 20pt \"Arial\"; padding: 4px; }"));
+
+    auto *pnlTitulo = new QFrame(this);
+    pnlTitulo->setObjectName(QStringLiteral("pnlTitulo"));
+    auto *lblTitulo = new QLabel(QStringLiteral("SENHA DO FISCAL"), pnlTitulo);
+    lblTitulo->setObjectName(QStringLiteral("lblTitulo"));
+    auto *btnFechar = new QToolButton(pnlTitulo);
+    btnFechar->setObjectName(QStringLiteral("btnFechar"));
+    btnFechar->setText(QStringLiteral("X"));
+    btnFechar->setFocusPolicy(Qt::NoFocus);
+    btnFechar->setCursor(Qt::PointingHandCursor);
+    connect(btnFechar, &QToolButton::clicked, this, &TfrmSenhaFiscal::reject);
+    auto *titulo = new QHBoxLayout(pnlTitulo);
+    titulo->setContentsMargins(16, 8, 8, 8);
+    titulo->addWidget(lblTitulo, 1);
+    titulo->addWidget(btnFechar);
+
+    auto *lblInstrucao = new QLabel(
+        QStringLiteral("Digite a senha ou passe o crachá e pressione ENTER"), this);
+    lblInstrucao->setObjectName(QStringLiteral("lblInstrucao"));
+
+    edtSenha = new QLineEdit(this);
+    edtSenha->setObjectName(QStringLiteral("edtSenha"));
+    auto *estiloSenha = new TEstiloSenha;
+    estiloSenha->setParent(this);
+    edtSenha->setStyle(estiloSenha);
+    edtSenha->setEchoMode(QLineEdit::Password);
+    edtSenha->setMaxLength(50);
+
+    auto *conteudo = new QVBoxLayout;
+    conteudo->setContentsMargins(20, 12, 20, 20);
+    conteudo->addWidget(lblInstrucao);
+    conteudo->addWidget(edtSenha);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(pnlTitulo);
+    layout->addLayout(conteudo, 1);
+    edtSenha->setFocus();
+
+    if (Tdm::Instancia()) {
+        try {
+            AjustaResolucao(this);
+        } catch (...) {
+            // The design size stays.
+        }
+    }
+    dm().GravaLog(QStringLiteral("SENHA FISCAL"), QStringLiteral("0"));
+    g_instancia = this;
+}
+
+TfrmSenhaFiscal::~TfrmSenhaFiscal()
+{
+    if (g_instancia == this)
+        g_instancia = nullptr;
+}
+
+TfrmSenhaFiscal *TfrmSenhaFiscal::Instancia()
+{
+    return g_instancia;
+}
+
+TGanchosSenhaFiscal &TfrmSenhaFiscal::Ganchos()
+{
+    static TGanchosSenhaFiscal ganchos;
+    return ganchos;
+}
+
+bool TfrmSenhaFiscal::Solicitar(TAcaoFiscal acao, TSolicitanteFiscal *solicitante)
+{
+    if (solicitante)
+        solicitante->FResposta = false;
+    int resultado = Rejected;
+    {
+        // No owner: the window lives for this one request.
+        auto janela = std::make_unique<TfrmSenhaFiscal>();
+        janela->FAcaoFiscal = acao;
+        janela->FSolicitante = solicitante;
+        resultado = janela->exec();
+    }
+    const bool autorizado = resultado == Accepted;
+    if (autorizado)
+        ExecutaAutorizacao(acao);
+    if (acao == afCadastrarCliente || acao == afEditarCliente || !solicitante)
+        return autorizado;
+    return solicitante->FResposta;
+}
+
+bool TfrmSenhaFiscal::VerificaSenha(const QString &Senha, const QString &Privilegio,
+                                    QString *CodUser)
+{
+    const QString digitada = Senha.trimmed();
+    if (digitada.isEmpty())
+        return false;
+    // The stored passwords are hashes: each row is checked here, not in SQL.
+    TConsulta c(QStringLiteral("SELECT COD_USER, SENHA, GTIN FROM USUARIO WHERE PRIVILEGIO = :privilegio"));
+    c.Param(QStringLiteral("privilegio"), Privilegio);
+    c.Executa();
+    while (c.Proximo()) {
+        const QVariant gtin = c.Campo(2);
+        const QVariant senha = c.Campo(1);
+        const bool cracha = !gtin.isNull() && gtin.toString() == digitada;
+        if (!cracha && (senha.isNull() || !ConfereSenha(digitada, senha.toString())))
+            continue;
+        if (CodUser)
+            *CodUser = c.Campo(0).toString();
+        return true;
+    }
+    return false;
+}
+
+void TfrmSenhaFiscal::Autorizar()
+{
+    if (!AcaoAutorizavel(FAcaoFiscal))
+        return;
+    if (edtSenha->text().isEmpty()) {
+        TfrmMensagemCustom::MensagemStatusModal(tmErro, QStringLiteral("ALERTA"),
+                                                QStringLiteral("É NECESSÁRIO INFORMAR A SENHA DO FISCAL !"));
+        edtSenha->setFocus();
+        return;
+    }
+
+    // Where a setting lets an employee authorise, the employee is tried first.
+    QStringList privilegios;
+    if (const TChaveBool *chave = PermiteFuncionario(FAcaoFiscal); chave && dm().Le(*chave))
+        privilegios << kFuncionario;
+    privilegios << kAdministracao;
+    QString codUser;
+    bool liberado = false;
+    for (const QString &privilegio : privilegios) {
+        if (VerificaSenha(edtSenha->text(), privilegio, &codUser)) {
+            liberado = true;
+            break;
+        }
+    }
+    if (!liberado) {
+        TfrmMensagemCustom::MensagemStatusModal(
+            tmErro, QStringLiteral("ALERTA"),
+            QStringLiteral("USUÁRIO NÃO LIBERADO !\r\n\r\nVERIFIQUE SE A SENHA ESTÁ CORRETA."));
+        edtSenha->clear();
+        edtSenha->setFocus();
+        return;
+    }
+
+    if (FAcaoFiscal == afCancelarVenda || FAcaoFiscal == afCancelarItem) {
+        // The cancellation logs and the stored sale carry the supervisor.
+        if (TfrmPDV *pdv = TfrmPDV::Instancia(); pdv && pdv->FVenda)
+            pdv->FVenda->FCodigoAdmin = codUser;
+    }
+    if (FSolicitante)
+        FSolicitante->FResposta = true;
+    done(Accepted);
+}
+
+void TfrmSenhaFiscal::keyPressEvent(QKeyEvent *evento)
+{
+    switch (evento->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        evento->accept();
+        Autorizar();
+        return;
+    case Qt::Key_Escape:
+        evento->accept();
+        reject();
+        return;
+    default:
+        QDialog::keyPressEvent(evento);
+    }
+}
+
+void TfrmSenhaFiscal::done(int resultado)
+{
+    FAcaoFiscal = afNone;
+    if (g_instancia == this)
+        g_instancia = nullptr;
+    QDialog::done(resultado);
+}
