@@ -34,7 +34,12 @@ class TSemMensagens : public TApresentadorMensagens
 {
 public:
     int Quantas = 0;
-    void Mensagem(TTipoMensagem, const QString &, const QString &, int) override { ++Quantas; }
+    QString Ultima;
+    void Mensagem(TTipoMensagem, const QString &titulo, const QString &texto, int) override
+    {
+        ++Quantas;
+        Ultima = titulo + QStringLiteral(": ") + texto;
+    }
     bool Pergunta(TTipoMensagem, const QString &, const QString &, TTipoBotao padrao, int) override
     {
         return padrao == tbSim;
@@ -86,6 +91,13 @@ struct TAmbiente
                                  QStringLiteral("FUNCIONÁRIO")};
         ExecutaSQL(QStringLiteral("EXECUTE PROCEDURE SP_CAIXA(100, '0', 'ABERTURA', 'BENCH', '', "
                                   "1, 'DINHEIRO')"));
+        // A sale of this year already stored, as on any working day.
+        ExecutaSQL(QStringLiteral("INSERT INTO VENDA (ID, N_VENDA, COD_CLI, DATA_VENDA, HORA_VENDA, "
+                                  "VAL_TOTAL, SUB_TOTAL) VALUES (99999, '99999999', '001', "
+                                  "CURRENT_DATE, CURRENT_TIME, 0, 0)"));
+        // The receipt printer writes into the run's folder.
+        if (modulo->ConfigImpressao)
+            modulo->ConfigImpressao->FPorta = pasta.filePath(QStringLiteral("impressora.prn"));
         pdv = std::make_unique<TfrmPDV>();
         pdv->show();
         QCoreApplication::processEvents();
@@ -95,10 +107,13 @@ struct TAmbiente
     ~TAmbiente() { DefinirApresentadorMensagens(nullptr); }
 };
 
+std::unique_ptr<TAmbiente> g_ambiente;
+
 TAmbiente &Ambiente()
 {
-    static TAmbiente ambiente;
-    return ambiente;
+    if (!g_ambiente)
+        g_ambiente = std::make_unique<TAmbiente>();
+    return *g_ambiente;
 }
 
 // One Enter in the entry field, delivered as the keyboard (or scanner) does.
@@ -110,7 +125,8 @@ void Enter(QLineEdit *campo)
     QApplication::sendEvent(campo, &solta);
 }
 
-void BM_RegistrarItemEscaneado(benchmark::State &state)
+// Rings up scanned codes; with `pintar`, what changed on screen is painted too.
+void RegistraItens(benchmark::State &state, bool pintar)
 {
     TAmbiente &amb = Ambiente();
     TfrmPDV &pdv = *amb.pdv;
@@ -130,7 +146,8 @@ void BM_RegistrarItemEscaneado(benchmark::State &state)
         state.ResumeTiming();
 
         Enter(pdv.edtConsulta);
-        QCoreApplication::processEvents(); // the repaint of what changed
+        if (pintar)
+            QCoreApplication::processEvents(); // the repaint of what changed
 
         state.PauseTiming();
         if (pdv.FVenda->QtdeItemLista() != antes + 1) {
@@ -139,10 +156,26 @@ void BM_RegistrarItemEscaneado(benchmark::State &state)
         }
         state.ResumeTiming();
     }
-    if (amb.mensagens.Quantas != mensagensAntes)
-        state.SkipWithError("uma mensagem foi mostrada durante a medida");
+    if (amb.mensagens.Quantas != mensagensAntes) {
+        static std::string texto; // the harness keeps the pointer
+        texto = "uma mensagem foi mostrada: " + amb.mensagens.Ultima.toStdString();
+        state.SkipWithError(texto.c_str());
+    }
+}
+void BM_RegistrarItemEscaneado(benchmark::State &state)
+{
+    RegistraItens(state, true);
 }
 BENCHMARK(BM_RegistrarItemEscaneado)->Unit(benchmark::kMillisecond)->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// The same without painting: the till's own work from Enter to the line in the
+// sale, on the receipt view's document and in the fields.
+void BM_RegistrarItemSemPintar(benchmark::State &state)
+{
+    RegistraItens(state, false);
+}
+BENCHMARK(BM_RegistrarItemSemPintar)->Unit(benchmark::kMillisecond)->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
 void BM_BuscaProdutoPorEan(benchmark::State &state)
@@ -176,5 +209,6 @@ int main(int argc, char **argv)
     fprintf(stderr, "Plano da consulta de produto: %s\n", qPrintable(PlanoProdutoPDV()));
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    g_ambiente.reset(); // the windows go before the application object
     return 0;
 }

@@ -80,6 +80,10 @@ espera_janela ' : PDV$' 15
 sleep 3 # the printer check window comes and goes
 for entrada in '3*7898024005926' '002' '2,5*7898024006336' '7896005014318' '4*105' '1,25*200'; do
   xdotool type --delay 30 "$entrada"; xdotool key Return; sleep 0.3
+  if [ "$entrada" = '3*7898024005926' ]; then
+    sleep 0.5; foto 5a-pdv-primeira-venda-do-ano
+    xdotool key Escape; sleep 0.5 # the demo shop has no sale yet: the new-year notice
+  fi
 done
 foto 5b-pdv-venda
 xdotool key Delete

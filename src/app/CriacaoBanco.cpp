@@ -3,6 +3,7 @@
 #include "app/Consulta.h"
 #include "app/Erro.h"
 #include "app/PastaPrograma.h"
+#include "app/StatusFirebird.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -55,19 +56,6 @@ bool Definicao(const QString &simples)
         if (simples.startsWith(QLatin1StringView(c)))
             return true;
     return false;
-}
-
-QString TextoStatus(const ISC_STATUS *status)
-{
-    QString texto;
-    char buffer[1024];
-    const ISC_STATUS *vetor = status;
-    while (fb_interpret(buffer, sizeof buffer, &vetor)) {
-        if (!texto.isEmpty())
-            texto += QLatin1Char('\n');
-        texto += QString::fromUtf8(buffer);
-    }
-    return texto;
 }
 
 QString LeRecurso(const QString &nome)
@@ -216,7 +204,7 @@ void CriarArquivoBanco(const QString &arquivo, const QString &usuario, const QSt
     const QByteArray comando = sql.toUtf8();
     if (isc_dsql_execute_immediate(status, &banco, &transacao, 0, comando.constData(), 3,
                                    nullptr)) {
-        throw EErro(TextoStatus(status));
+        throw EErro(TextoStatusFirebird(status, QStringLiteral("\n")));
     }
     isc_detach_database(status, &banco);
     if (escritaForcada)
@@ -235,7 +223,7 @@ void CriarArquivoBanco(const QString &arquivo, const QString &usuario, const QSt
     banco = 0;
     if (isc_attach_database(status, 0, caminho.constData(), &banco, short(dpb.size()),
                             dpb.constData()))
-        throw EErro(TextoStatus(status));
+        throw EErro(TextoStatusFirebird(status, QStringLiteral("\n")));
     isc_detach_database(status, &banco);
 }
 

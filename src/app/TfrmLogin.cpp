@@ -3,6 +3,7 @@
 #include "app/RelatorioFalha.h"
 
 #include "app/Erro.h"
+#include "app/EstiloSenha.h"
 #include "app/Mensagens.h"
 #include "app/Principal.h"
 #include "app/Tdm.h"
@@ -16,7 +17,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProxyStyle>
 #include <QPushButton>
 #include <QValidator>
 #include <QVBoxLayout>
@@ -34,19 +34,6 @@ public:
         return Acceptable;
     }
     void fixup(QString &texto) const override { texto = texto.toUpper(); }
-};
-
-// The password shows as '*' on every platform style.
-class TEstiloSenha : public QProxyStyle
-{
-public:
-    int styleHint(StyleHint dica, const QStyleOption *opcao, const QWidget *widget,
-                  QStyleHintReturn *retorno) const override
-    {
-        if (dica == SH_LineEdit_PasswordCharacter)
-            return '*';
-        return QProxyStyle::styleHint(dica, opcao, widget, retorno);
-    }
 };
 
 bool EhEnter(const QEvent *evento)
@@ -105,11 +92,7 @@ TfrmLogin::TfrmLogin(TfrmPrincipal *principal) : QDialog(principal), m_principal
 
     edtSenha = new QLineEdit(painel);
     edtSenha->setObjectName(QStringLiteral("edtSenha"));
-    // Owned by the window, so it outlives the field.
-    auto *estiloSenha = new TEstiloSenha;
-    estiloSenha->setParent(this);
-    edtSenha->setStyle(estiloSenha);
-    edtSenha->setEchoMode(QLineEdit::Password);
+    MascaraSenha(edtSenha, this);
 
     const QFont fonteCampo = Fonte(14, true);
     for (QWidget *campo : {static_cast<QWidget *>(edtUsuario), static_cast<QWidget *>(cbbPrivilegio),

@@ -6,7 +6,6 @@
 #include "app/Tdm.h"
 #include "components/posprinter/TImpressoraPOS.h"
 
-#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextEdit>
@@ -107,6 +106,9 @@ void TImpressao::Escreve(const QString &texto, Qt::Alignment alinhamento, bool n
         }
         cursor.insertText(linha, letra);
     }
+    // The view follows the receipt: the line just written is in sight.
+    FRichEdit->moveCursor(QTextCursor::End);
+    FRichEdit->ensureCursorVisible();
 }
 
 void TImpressao::RemoverUltimaLinha()

@@ -1,6 +1,7 @@
 #include "sale/ConsultaProduto.h"
 
 #include "app/Erro.h"
+#include "app/StatusFirebird.h"
 #include "app/TdmConexao.h"
 
 #include <QByteArray>
@@ -35,19 +36,6 @@ constexpr int kParametros = 3;
 constexpr int kCharsetUnicodeFss = 3;
 constexpr int kCharsetUtf8 = 4;
 
-QString TextoStatus(const ISC_STATUS *status)
-{
-    QString texto;
-    char linha[512];
-    const ISC_STATUS *p = status;
-    while (fb_interpret(linha, sizeof linha, &p)) {
-        if (!texto.isEmpty())
-            texto += QStringLiteral(" - ");
-        texto += QString::fromUtf8(linha);
-    }
-    return texto;
-}
-
 bool Falhou(const ISC_STATUS *status)
 {
     return status[0] == 1 && status[1] != 0;
@@ -65,7 +53,7 @@ class EFirebird : public EErroBanco
 {
 public:
     explicit EFirebird(const ISC_STATUS *status)
-        : EErroBanco(TextoStatus(status)), Vencido(HandleVencido(status))
+        : EErroBanco(TextoStatusFirebird(status, QStringLiteral(" - "))), Vencido(HandleVencido(status))
     {
     }
     bool Vencido;

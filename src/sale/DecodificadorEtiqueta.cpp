@@ -4,16 +4,6 @@
 
 namespace {
 
-bool SoDigitos(const QString &texto)
-{
-    if (texto.isEmpty())
-        return false;
-    for (const QChar c : texto)
-        if (c < u'0' || c > u'9')
-            return false;
-    return true;
-}
-
 // The run of `etiqueta` at the first `letra` of the mask, as long as the mask
 // has that letter; empty when the mask has none.
 QString Trecho(const QString &etiqueta, const QString &mascara, QChar letra, bool *existe)
@@ -24,12 +14,22 @@ QString Trecho(const QString &etiqueta, const QString &mascara, QChar letra, boo
         return {};
     const qsizetype tamanho = mascara.count(letra);
     const QString trecho = etiqueta.mid(inicio, tamanho);
-    if (trecho.size() != tamanho || !SoDigitos(trecho))
+    if (trecho.size() != tamanho || !DecodificadorEtiqueta::SoDigitos(trecho))
         throw EErro(QStringLiteral("Código EAN13 inválido!"));
     return trecho;
 }
 
 } // namespace
+
+bool DecodificadorEtiqueta::SoDigitos(const QString &texto)
+{
+    if (texto.isEmpty())
+        return false;
+    for (const QChar c : texto)
+        if (c < u'0' || c > u'9')
+            return false;
+    return true;
+}
 
 int DecodificadorEtiqueta::DigitoEAN13(const QString &codigo)
 {

@@ -19,4 +19,6 @@ public:
     static TEtiquetaBalanca Decodificar(const QString &Etiqueta, const QString &Mascara);
     // The EAN-13 check digit of the first 12 digits of `codigo`; -1 when they are not digits.
     static int DigitoEAN13(const QString &codigo);
+    // Whether `texto` is not empty and holds only the digits 0 to 9.
+    static bool SoDigitos(const QString &texto);
 };

@@ -6,16 +6,6 @@
 
 namespace {
 
-bool SoDigitos(const QString &texto)
-{
-    if (texto.isEmpty())
-        return false;
-    for (const QChar c : texto)
-        if (c < u'0' || c > u'9')
-            return false;
-    return true;
-}
-
 bool EhEtiqueta(const QString &texto, const TConfigEtiqueta &config)
 {
     if (!config.Ativa || texto.size() != config.Tamanho || texto.contains(u'*'))
@@ -84,7 +74,7 @@ TEntradaItem InterpretaEntrada(const QString &Texto, const TConfigEtiqueta &Conf
         }
         codigo = codigo.trimmed();
     }
-    if (!SoDigitos(codigo))
+    if (!DecodificadorEtiqueta::SoDigitos(codigo))
         throw EErro(QStringLiteral("CÓDIGO INVÁLIDO: \"%1\"").arg(codigo));
     entrada.Codigo = codigo;
     return entrada;

@@ -1,5 +1,6 @@
 #include "sale/TfrmAcrescimoDesconto.h"
 
+#include "app/BarraTitulo.h"
 #include "app/Erro.h"
 #include "app/Formatacao.h"
 #include "app/Mensagens.h"
@@ -8,7 +9,6 @@
 
 #include <QComboBox>
 #include <QFormLayout>
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -38,21 +38,14 @@ TfrmAcrescimoDesconto::TfrmAcrescimoDesconto(QWidget *parent) : TFormBase(parent
     setObjectName(QStringLiteral("frmAcrescimoDesconto"));
     setWindowTitle(QStringLiteral("Formulário :- Acréscimo / Desconto"));
     resize(520, 300);
-    setStyleSheet(QStringLiteral(
-        "QDialog#frmAcrescimoDesconto { background: #ffffff; border: 1px solid #10203a; }"
-        "QFrame#pnlTitulo { background: #1f3a5f; }"
-        "QLabel#lblTitulo { color: white; font: bold 16pt \"Arial\"; }"
+    setStyleSheet(EstiloBarraTitulo(this) + QStringLiteral(
         "QLabel#lblCampo { color: #1f3a5f; font: bold 12pt \"Arial\"; }"
         "QLineEdit, QComboBox { font: bold 14pt \"Arial\"; padding: 3px; }"
         "QPushButton { font: bold 11pt \"Arial\"; min-height: 36px; padding: 0 16px; }"));
 
-    auto *pnlTitulo = new QFrame(this);
-    pnlTitulo->setObjectName(QStringLiteral("pnlTitulo"));
-    lblTitulo = new QLabel(QStringLiteral("DESCONTO / ACRÉSCIMO"), pnlTitulo);
-    lblTitulo->setObjectName(QStringLiteral("lblTitulo"));
-    auto *titulo = new QHBoxLayout(pnlTitulo);
-    titulo->setContentsMargins(16, 10, 16, 10);
-    titulo->addWidget(lblTitulo);
+    // No "X" here: "Fechar (ESC)" below closes the window.
+    const TBarraTitulo barra = CriaBarraTitulo(this, QStringLiteral("DESCONTO / ACRÉSCIMO"), false);
+    lblTitulo = barra.lblTitulo;
 
     edtItem = new QLineEdit(this);
     edtItem->setObjectName(QStringLiteral("edtItem"));
@@ -96,7 +89,7 @@ TfrmAcrescimoDesconto::TfrmAcrescimoDesconto(QWidget *parent) : TFormBase(parent
     conteudo->addLayout(botoes);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(pnlTitulo);
+    layout->addWidget(barra.pnlTitulo);
     layout->addLayout(conteudo, 1);
 
     setTabOrder(edtItem, cmbDescontoAcrescimo);

@@ -1,17 +1,14 @@
 #include "sale/TfrmCancelaItem.h"
 
+#include "app/BarraTitulo.h"
 #include "app/Erro.h"
 #include "app/Mensagens.h"
 #include "app/Tdm.h"
 #include "sale/uPDV.h"
 
-#include <QFrame>
-#include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 TfrmCancelaItem::TfrmCancelaItem(QWidget *parent) : TFormBase(parent)
@@ -19,26 +16,12 @@ TfrmCancelaItem::TfrmCancelaItem(QWidget *parent) : TFormBase(parent)
     setObjectName(QStringLiteral("frmCancelaItem"));
     setWindowTitle(QStringLiteral("Formulário :- Cancelar Item"));
     resize(420, 170);
-    setStyleSheet(QStringLiteral(
-        "QDialog#frmCancelaItem { background: #ffffff; border: 1px solid #10203a; }"
-        "QFrame#pnlTitulo { background: #8b1a1a; }"
-        "QLabel#lblTitulo { color: white; font: bold 16pt \"Arial\"; }"
-        "QToolButton#btnFechar { color: white; font: bold 14pt \"Arial\"; border: none; }"
+    setStyleSheet(EstiloBarraTitulo(this, QStringLiteral("#8b1a1a")) + QStringLiteral(
         "QLineEdit#edtItem { font: bold 24pt \"Arial\"; padding: 4px; }"));
 
-    auto *pnlTitulo = new QFrame(this);
-    pnlTitulo->setObjectName(QStringLiteral("pnlTitulo"));
-    lblTitulo = new QLabel(QStringLiteral("INFORME O Nº DO ITEM"), pnlTitulo);
-    lblTitulo->setObjectName(QStringLiteral("lblTitulo"));
-    btnFechar = new QToolButton(pnlTitulo);
-    btnFechar->setObjectName(QStringLiteral("btnFechar"));
-    btnFechar->setText(QStringLiteral("X"));
-    btnFechar->setFocusPolicy(Qt::NoFocus);
-    connect(btnFechar, &QToolButton::clicked, this, &TfrmCancelaItem::close);
-    auto *titulo = new QHBoxLayout(pnlTitulo);
-    titulo->setContentsMargins(16, 8, 8, 8);
-    titulo->addWidget(lblTitulo, 1);
-    titulo->addWidget(btnFechar);
+    const TBarraTitulo barra = CriaBarraTitulo(this, QStringLiteral("INFORME O Nº DO ITEM"));
+    lblTitulo = barra.lblTitulo;
+    btnFechar = barra.btnFechar;
 
     edtItem = new QLineEdit(this);
     edtItem->setObjectName(QStringLiteral("edtItem"));
@@ -48,7 +31,7 @@ TfrmCancelaItem::TfrmCancelaItem(QWidget *parent) : TFormBase(parent)
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(pnlTitulo);
+    layout->addWidget(barra.pnlTitulo);
     auto *campo = new QVBoxLayout;
     campo->setContentsMargins(24, 16, 24, 24);
     campo->addWidget(edtItem);

@@ -1,19 +1,16 @@
 #include "sale/TfrmDocumento.h"
 
+#include "app/BarraTitulo.h"
 #include "app/Formatacao.h"
 #include "app/Mensagens.h"
 #include "components/validator/TValidadorDocumento.h"
 
 #include <QCloseEvent>
 #include <QFocusEvent>
-#include <QFrame>
-#include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 TfrmDocumento::TfrmDocumento(QWidget *parent) : TFormBase(parent)
@@ -21,27 +18,13 @@ TfrmDocumento::TfrmDocumento(QWidget *parent) : TFormBase(parent)
     setObjectName(QStringLiteral("frmDocumento"));
     setWindowTitle(QStringLiteral("INFORME O CPF/CNPJ DO CLIENTE OU DEIXE VAZIO"));
     resize(520, 210);
-    setStyleSheet(QStringLiteral(
-        "QDialog#frmDocumento { background: #ffffff; border: 1px solid #10203a; }"
-        "QFrame#pnlTitulo { background: #1f3a5f; }"
-        "QLabel#lblTitulo { color: white; font: bold 16pt \"Arial\"; }"
-        "QToolButton#btnFechar { color: white; font: bold 14pt \"Arial\"; border: none; }"
+    setStyleSheet(EstiloBarraTitulo(this) + QStringLiteral(
         "QLineEdit#edtCPF { font: bold 20pt \"Arial\"; padding: 4px; }"
         "QPushButton { font: bold 11pt \"Arial\"; min-height: 36px; padding: 0 16px; }"));
 
-    auto *pnlTitulo = new QFrame(this);
-    pnlTitulo->setObjectName(QStringLiteral("pnlTitulo"));
-    lblTitulo = new QLabel(QStringLiteral("Informe o CPF/CNPJ do Cliente"), pnlTitulo);
-    lblTitulo->setObjectName(QStringLiteral("lblTitulo"));
-    btnFechar = new QToolButton(pnlTitulo);
-    btnFechar->setObjectName(QStringLiteral("btnFechar"));
-    btnFechar->setText(QStringLiteral("X"));
-    btnFechar->setFocusPolicy(Qt::NoFocus);
-    connect(btnFechar, &QToolButton::clicked, this, &TfrmDocumento::close);
-    auto *titulo = new QHBoxLayout(pnlTitulo);
-    titulo->setContentsMargins(16, 8, 8, 8);
-    titulo->addWidget(lblTitulo, 1);
-    titulo->addWidget(btnFechar);
+    const TBarraTitulo barra = CriaBarraTitulo(this, QStringLiteral("Informe o CPF/CNPJ do Cliente"));
+    lblTitulo = barra.lblTitulo;
+    btnFechar = barra.btnFechar;
 
     edtCPF = new QLineEdit(this);
     edtCPF->setObjectName(QStringLiteral("edtCPF"));
@@ -62,7 +45,7 @@ TfrmDocumento::TfrmDocumento(QWidget *parent) : TFormBase(parent)
     conteudo->addWidget(btnGravar, 0, Qt::AlignRight);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(pnlTitulo);
+    layout->addWidget(barra.pnlTitulo);
     layout->addLayout(conteudo, 1);
     edtCPF->setFocus();
 }

@@ -1,14 +1,11 @@
 #include "sale/TfrmMenuAuxiliar.h"
 
+#include "app/BarraTitulo.h"
 #include "sale/uPDV.h"
 
 #include <QAction>
-#include <QFrame>
-#include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QListWidget>
-#include <QToolButton>
 #include <QVBoxLayout>
 #include <iterator>
 
@@ -37,28 +34,14 @@ TfrmMenuAuxiliar::TfrmMenuAuxiliar(QWidget *parent) : TFormBase(parent)
     setObjectName(QStringLiteral("frmMenuAuxiliar"));
     setWindowTitle(QStringLiteral("Formulário :- Menu Auxiliar"));
     resize(420, 400);
-    setStyleSheet(QStringLiteral(
-        "QDialog#frmMenuAuxiliar { background: #ffffff; border: 1px solid #10203a; }"
-        "QFrame#pnlTitulo { background: #1f3a5f; }"
-        "QLabel#lblTitulo { color: white; font: bold 16pt \"Arial\"; }"
-        "QToolButton#btnFechar { color: white; font: bold 14pt \"Arial\"; border: none; }"
+    setStyleSheet(EstiloBarraTitulo(this) + QStringLiteral(
         "QListWidget { font: bold 14pt \"Arial\"; border: none; }"
         "QListWidget::item { padding: 10px; border-bottom: 1px solid #d6d6d6; }"
         "QListWidget::item:selected { background: #d9e6f5; color: #1f3a5f; }"));
 
-    auto *pnlTitulo = new QFrame(this);
-    pnlTitulo->setObjectName(QStringLiteral("pnlTitulo"));
-    lblTitulo = new QLabel(QStringLiteral("MENU AUXILIAR"), pnlTitulo);
-    lblTitulo->setObjectName(QStringLiteral("lblTitulo"));
-    btnFechar = new QToolButton(pnlTitulo);
-    btnFechar->setObjectName(QStringLiteral("btnFechar"));
-    btnFechar->setText(QStringLiteral("X"));
-    btnFechar->setFocusPolicy(Qt::NoFocus);
-    connect(btnFechar, &QToolButton::clicked, this, &TfrmMenuAuxiliar::close);
-    auto *titulo = new QHBoxLayout(pnlTitulo);
-    titulo->setContentsMargins(16, 8, 8, 8);
-    titulo->addWidget(lblTitulo, 1);
-    titulo->addWidget(btnFechar);
+    const TBarraTitulo barra = CriaBarraTitulo(this, QStringLiteral("MENU AUXILIAR"));
+    lblTitulo = barra.lblTitulo;
+    btnFechar = barra.btnFechar;
 
     tvMenuAuxiliar = new QListWidget(this);
     tvMenuAuxiliar->setObjectName(QStringLiteral("tvMenuAuxiliar"));
@@ -71,7 +54,7 @@ TfrmMenuAuxiliar::TfrmMenuAuxiliar(QWidget *parent) : TFormBase(parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(pnlTitulo);
+    layout->addWidget(barra.pnlTitulo);
     layout->addWidget(tvMenuAuxiliar, 1);
     tvMenuAuxiliar->setFocus();
 }

@@ -1,6 +1,7 @@
 #include "sale/TfrmQtde.h"
 
 #include "app/Arredondamento.h"
+#include "app/BarraTitulo.h"
 #include "app/ChavesConfiguracao.h"
 #include "app/Erro.h"
 #include "app/Formatacao.h"
@@ -9,13 +10,9 @@
 #include "sale/uPDV.h"
 #include "sale/uSenhaFiscal.h"
 
-#include <QFrame>
-#include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -29,26 +26,12 @@ TfrmQtde::TfrmQtde(QWidget *parent) : TFormBase(parent)
     setObjectName(QStringLiteral("frmQtde"));
     setWindowTitle(QStringLiteral("DIGITE A QUANTIDADE OU PRESSIONE [F8] PARA CAPTURAR PESO DA BALANÇA"));
     resize(460, 180);
-    setStyleSheet(QStringLiteral(
-        "QDialog#frmQtde { background: #ffffff; border: 1px solid #10203a; }"
-        "QFrame#pnlTitulo { background: #1f3a5f; }"
-        "QLabel#lblTitulo { color: white; font: bold 16pt \"Arial\"; }"
-        "QToolButton#btnFechar { color: white; font: bold 14pt \"Arial\"; border: none; }"
+    setStyleSheet(EstiloBarraTitulo(this) + QStringLiteral(
         "QLineEdit#edtQtde { font: bold 26pt \"Arial\"; padding: 4px; }"));
 
-    auto *pnlTitulo = new QFrame(this);
-    pnlTitulo->setObjectName(QStringLiteral("pnlTitulo"));
-    lblTitulo = new QLabel(QStringLiteral("INFORME A QUANTIDADE"), pnlTitulo);
-    lblTitulo->setObjectName(QStringLiteral("lblTitulo"));
-    btnFechar = new QToolButton(pnlTitulo);
-    btnFechar->setObjectName(QStringLiteral("btnFechar"));
-    btnFechar->setText(QStringLiteral("X"));
-    btnFechar->setFocusPolicy(Qt::NoFocus);
-    connect(btnFechar, &QToolButton::clicked, this, &TfrmQtde::close);
-    auto *titulo = new QHBoxLayout(pnlTitulo);
-    titulo->setContentsMargins(16, 8, 8, 8);
-    titulo->addWidget(lblTitulo, 1);
-    titulo->addWidget(btnFechar);
+    const TBarraTitulo barra = CriaBarraTitulo(this, QStringLiteral("INFORME A QUANTIDADE"));
+    lblTitulo = barra.lblTitulo;
+    btnFechar = barra.btnFechar;
 
     edtQtde = new QLineEdit(this);
     edtQtde->setObjectName(QStringLiteral("edtQtde"));
@@ -61,7 +44,7 @@ TfrmQtde::TfrmQtde(QWidget *parent) : TFormBase(parent)
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(pnlTitulo);
+    layout->addWidget(barra.pnlTitulo);
     auto *campo = new QVBoxLayout;
     campo->setContentsMargins(24, 16, 24, 24);
     campo->addWidget(edtQtde);

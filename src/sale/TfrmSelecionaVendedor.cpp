@@ -1,16 +1,14 @@
 #include "sale/TfrmSelecionaVendedor.h"
 
+#include "app/BarraTitulo.h"
 #include "app/ConfigRegistros.h"
 #include "app/Tdm.h"
 #include "sale/uPDV.h"
 
 #include <QComboBox>
-#include <QFrame>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 TfrmSelecionaVendedor::TfrmSelecionaVendedor(QWidget *parent) : TFormBase(parent)
@@ -18,27 +16,13 @@ TfrmSelecionaVendedor::TfrmSelecionaVendedor(QWidget *parent) : TFormBase(parent
     setObjectName(QStringLiteral("frmSelecionaVendedor"));
     setWindowTitle(QStringLiteral("Formulário :- Vendedor"));
     resize(480, 200);
-    setStyleSheet(QStringLiteral(
-        "QDialog#frmSelecionaVendedor { background: #ffffff; border: 1px solid #10203a; }"
-        "QFrame#pnlTitulo { background: #1f3a5f; }"
-        "QLabel#lblTitulo { color: white; font: bold 16pt \"Arial\"; }"
-        "QToolButton#btnFechar { color: white; font: bold 14pt \"Arial\"; border: none; }"
+    setStyleSheet(EstiloBarraTitulo(this) + QStringLiteral(
         "QComboBox { font: bold 14pt \"Arial\"; padding: 3px; }"
         "QPushButton { font: bold 11pt \"Arial\"; min-height: 36px; padding: 0 16px; }"));
 
-    auto *pnlTitulo = new QFrame(this);
-    pnlTitulo->setObjectName(QStringLiteral("pnlTitulo"));
-    lblTitulo = new QLabel(QStringLiteral("Informe o Vendedor"), pnlTitulo);
-    lblTitulo->setObjectName(QStringLiteral("lblTitulo"));
-    btnFechar = new QToolButton(pnlTitulo);
-    btnFechar->setObjectName(QStringLiteral("btnFechar"));
-    btnFechar->setText(QStringLiteral("X"));
-    btnFechar->setFocusPolicy(Qt::NoFocus);
-    connect(btnFechar, &QToolButton::clicked, this, &TfrmSelecionaVendedor::close);
-    auto *titulo = new QHBoxLayout(pnlTitulo);
-    titulo->setContentsMargins(16, 8, 8, 8);
-    titulo->addWidget(lblTitulo, 1);
-    titulo->addWidget(btnFechar);
+    const TBarraTitulo barra = CriaBarraTitulo(this, QStringLiteral("Informe o Vendedor"));
+    lblTitulo = barra.lblTitulo;
+    btnFechar = barra.btnFechar;
 
     cmbVendedor = new QComboBox(this);
     cmbVendedor->setObjectName(QStringLiteral("cmbVendedor"));
@@ -57,7 +41,7 @@ TfrmSelecionaVendedor::TfrmSelecionaVendedor(QWidget *parent) : TFormBase(parent
     conteudo->addWidget(btnGravar, 0, Qt::AlignRight);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(pnlTitulo);
+    layout->addWidget(barra.pnlTitulo);
     layout->addLayout(conteudo, 1);
     cmbVendedor->setFocus();
 }

@@ -29,6 +29,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTextEdit>
 #include <QThread>
 #include <QTimer>
@@ -88,8 +89,7 @@ TfrmPDV::TfrmPDV(QWidget *parent)
     setWindowTitle(TituloAplicacao() + QStringLiteral(" : PDV"));
     resize(1024, 740);
 
-    setStyleSheet(QStringLiteral(
-        "TfrmPDV { background: #1f3a5f; }"
+    const QString estilo = QStringLiteral(
         "QLabel#rotulo { color: #dfe8f3; font: bold 9pt \"Arial\"; }"
         "QLineEdit { font: bold 14pt \"Arial\"; color: #10203a; background: white;"
         " border: 1px solid #10203a; padding: 2px; }"
@@ -103,7 +103,11 @@ TfrmPDV::TfrmPDV(QWidget *parent)
         "QLabel#lblTroco { color: #ffe08a; font: bold 20pt \"Arial\"; }"
         "QPushButton { font: bold 9pt \"Arial\"; color: #10203a; background: #e8eef6;"
         " border: 1px solid #10203a; padding: 6px; min-height: 34px; }"
-        "QPushButton:disabled { color: #8d99a8; background: #b9c4d2; }"));
+        "QPushButton:disabled { color: #8d99a8; background: #b9c4d2; }");
+    QPalette fundo = palette();
+    fundo.setColor(QPalette::Window, QColor(0x1f, 0x3a, 0x5f));
+    setPalette(fundo);
+    setAutoFillBackground(true);
 
     // Title bar.
     lblTitulo = new QLabel(TituloAplicacao(), this);
@@ -118,8 +122,12 @@ TfrmPDV::TfrmPDV(QWidget *parent)
     redtItem->setFocusPolicy(Qt::NoFocus);
     redtItem->setLineWrapMode(QTextEdit::NoWrap);
     redtItem->setFont(QFont(QStringLiteral("Courier New"), 9));
-    redtItem->setStyleSheet(QStringLiteral("QTextEdit { background: #FFF5A8; color: black;"
-                                           " border: 1px solid #10203a; }"));
+    // The colours through the palette, not a style sheet: the view then scrolls
+    // by moving what is already painted.
+    QPalette cores = redtItem->palette();
+    cores.setColor(QPalette::Base, QColor(0xFF, 0xF5, 0xA8));
+    cores.setColor(QPalette::Text, Qt::black);
+    redtItem->setPalette(cores);
     redtItem->setMinimumWidth(560);
 
     edtProduto = CampoSomenteLeitura(this, QStringLiteral("edtProduto"));
@@ -275,6 +283,12 @@ TfrmPDV::TfrmPDV(QWidget *parent)
         botoes->addWidget(lista[i], i / 6, i % 6);
     principal->addLayout(botoes);
 
+    // The look goes on each control but the receipt view: a style sheet there
+    // would make the view repaint whole at every line instead of scrolling.
+    for (QWidget *w : findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (w != redtItem)
+            w->setStyleSheet(estilo);
+
     tmrPeso = new QTimer(this);
     tmrPeso->setInterval(1000);
     connect(tmrPeso, &QTimer::timeout, this, &TfrmPDV::CapturaPeso);
@@ -297,6 +311,14 @@ TfrmPDV::TfrmPDV(QWidget *parent)
     edtOperador->setText(modulo.UsuarioLogado.FNomeUser);
     actParcela->setEnabled(modulo.Le(Chaves::Geral::ATIVA_CREDIARIO));
     AplicaConfiguracaoBalanca();
+}
+
+void TfrmPDV::ConfiguraTela()
+{
+    TFormBase::ConfiguraTela();
+    // The till takes the whole screen, with or without a window manager.
+    if (const QScreen *tela = screen() ? screen() : QGuiApplication::primaryScreen())
+        setGeometry(tela->availableGeometry());
     setWindowState(windowState() | Qt::WindowMaximized);
 }
 

@@ -70,6 +70,7 @@ public:
     void AtualizaControlesCaixa();
     void AtualizaCDSVenda();
     void LimpaCampos() override;
+    void ConfiguraTela() override;
     void GravarLogItemCancelado(int id_item, const QString &ean13, const QString &cod_prod,
                                 const QString &desc, const QString &und, const QString &status,
                                 double desconto, double val_prod, double total_prod, double qtde);

@@ -1,8 +1,10 @@
 #include "sale/uSenhaFiscal.h"
 
+#include "app/BarraTitulo.h"
 #include "app/ChavesConfiguracao.h"
 #include "app/Consulta.h"
 #include "app/Erro.h"
+#include "app/EstiloSenha.h"
 #include "app/Mensagens.h"
 #include "app/SenhaUsuario.h"
 #include "app/Tdm.h"
@@ -11,12 +13,9 @@
 #include "sale/TfrmCancelaItem.h"
 #include "sale/uPDV.h"
 
-#include <QFrame>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProxyStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <memory>
@@ -27,19 +26,6 @@ TfrmSenhaFiscal *g_instancia = nullptr;
 
 const QString kAdministracao = QStringLiteral("ADMINISTRAÇÃO");
 const QString kFuncionario = QStringLiteral("FUNCIONÁRIO");
-
-// The password shows as '*' on every platform style.
-class TEstiloSenha : public QProxyStyle
-{
-public:
-    int styleHint(StyleHint dica, const QStyleOption *opcao, const QWidget *widget,
-                  QStyleHintReturn *retorno) const override
-    {
-        if (dica == SH_LineEdit_PasswordCharacter)
-            return '*';
-        return QProxyStyle::styleHint(dica, opcao, widget, retorno);
-    }
-};
 
 // Whether an accepted password authorises `acao` here. afEstornarValor and
 // afExcluirParcela are asked for by no window, and afNone only stands for the
@@ -132,28 +118,13 @@ TfrmSenhaFiscal::TfrmSenhaFiscal(QWidget *parent) : QDialog(parent)
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setModal(true);
     resize(520, 190);
-    setStyleSheet(QStringLiteral(
-        "QDialog#frmSenhaFiscal { background: #ffffff; border: 1px solid #10203a; }"
-        "QFrame#pnlTitulo { background: #1f3a5f; }"
-        "QLabel#lblTitulo { color: white; font: bold 16pt \"Arial\"; }"
-        "QToolButton#btnFechar { color: white; font: bold 14pt \"Arial\"; border: none; }"
+    setStyleSheet(EstiloBarraTitulo(this) + QStringLiteral(
         "QLabel#lblInstrucao { color: #1f3a5f; font: 11pt \"Arial\"; }"
         "QLineEdit#edtSenha { font: bold 20pt \"Arial\"; padding: 4px; }"));
 
-    auto *pnlTitulo = new QFrame(this);
-    pnlTitulo->setObjectName(QStringLiteral("pnlTitulo"));
-    auto *lblTitulo = new QLabel(QStringLiteral("SENHA DO FISCAL"), pnlTitulo);
-    lblTitulo->setObjectName(QStringLiteral("lblTitulo"));
-    auto *btnFechar = new QToolButton(pnlTitulo);
-    btnFechar->setObjectName(QStringLiteral("btnFechar"));
-    btnFechar->setText(QStringLiteral("X"));
-    btnFechar->setFocusPolicy(Qt::NoFocus);
-    btnFechar->setCursor(Qt::PointingHandCursor);
-    connect(btnFechar, &QToolButton::clicked, this, &TfrmSenhaFiscal::reject);
-    auto *titulo = new QHBoxLayout(pnlTitulo);
-    titulo->setContentsMargins(16, 8, 8, 8);
-    titulo->addWidget(lblTitulo, 1);
-    titulo->addWidget(btnFechar);
+    // The "X" closes through close(), which rejects the dialog like Esc.
+    const TBarraTitulo barra = CriaBarraTitulo(this, QStringLiteral("SENHA DO FISCAL"));
+    barra.btnFechar->setCursor(Qt::PointingHandCursor);
 
     auto *lblInstrucao = new QLabel(
         QStringLiteral("Digite a senha ou passe o crachá e pressione ENTER"), this);
@@ -161,10 +132,7 @@ TfrmSenhaFiscal::TfrmSenhaFiscal(QWidget *parent) : QDialog(parent)
 
     edtSenha = new QLineEdit(this);
     edtSenha->setObjectName(QStringLiteral("edtSenha"));
-    auto *estiloSenha = new TEstiloSenha;
-    estiloSenha->setParent(this);
-    edtSenha->setStyle(estiloSenha);
-    edtSenha->setEchoMode(QLineEdit::Password);
+    MascaraSenha(edtSenha, this);
     edtSenha->setMaxLength(50);
 
     auto *conteudo = new QVBoxLayout;
@@ -174,7 +142,7 @@ TfrmSenhaFiscal::TfrmSenhaFiscal(QWidget *parent) : QDialog(parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(pnlTitulo);
+    layout->addWidget(barra.pnlTitulo);
     layout->addLayout(conteudo, 1);
     edtSenha->setFocus();
 

@@ -18,14 +18,6 @@ using namespace dialogos;
 
 namespace {
 
-bool MostraTexto(const QWidget &janela, const QString &texto)
-{
-    for (const QLabel *l : janela.findChildren<QLabel *>())
-        if (l->text() == texto)
-            return true;
-    return false;
-}
-
 class DialogosItemTest : public TTesteDialogosPDV
 {
 protected:

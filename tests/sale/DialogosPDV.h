@@ -1,5 +1,5 @@
 #pragma once
-// What the tests of the till's dialogs share: the demo shop, the main data
+// What the tests of the till and its dialogs share: the demo shop, the main data
 // module, the till screen (not shown) with an open sale of known lines, keys
 // typed as an operator types them.
 #include "../app/AcoesJanela.h"
@@ -9,6 +9,7 @@
 #include "app/Tdm.h"
 #include "sale/uPDV.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <gtest/gtest.h>
 #include <memory>
@@ -33,6 +34,15 @@ inline void Enter(QWidget *alvo)
 inline void Esc(QWidget *alvo)
 {
     acoes::Tecla(alvo, Qt::Key_Escape, QStringLiteral("\x1b"));
+}
+
+// Whether one of the window's labels reads `texto`.
+inline bool MostraTexto(const QWidget &janela, const QString &texto)
+{
+    for (const QLabel *l : janela.findChildren<QLabel *>())
+        if (l->text() == texto)
+            return true;
+    return false;
 }
 
 struct TLinhaTeste
@@ -65,10 +75,13 @@ inline TItemVenda *NovaLinha(const TLinhaTeste &l)
     return item;
 }
 
-class TTesteDialogosPDV : public TTesteBanco
+// The demo shop ready for the till: the main data module with an operator
+// logged in, the receipt printer off, a sale of this year already stored. The
+// test makes the till screen (`pdv`) when it needs it.
+class TTestePDV : public TTesteBanco
 {
 protected:
-    TTesteDialogosPDV() { m_demo = true; }
+    TTestePDV() { m_demo = true; }
 
     void SetUp() override
     {
@@ -82,7 +95,6 @@ protected:
         ExecutaSQL(QStringLiteral("INSERT INTO VENDA (ID, N_VENDA, COD_CLI, DATA_VENDA, HORA_VENDA, "
                                   "VAL_TOTAL, SUB_TOTAL) VALUES (9999, '9999999', '001', :d, :h, 0, 0)"),
                    {{"d", Hoje()}, {"h", Agora().time()}});
-        pdv = std::make_unique<TfrmPDV>();
         mensagens->Mensagens.clear();
     }
 
@@ -91,6 +103,23 @@ protected:
         pdv.reset();
         modulo.reset();
         TTesteBanco::TearDown();
+    }
+
+    const TItemVenda &Linha(int n) const { return *pdv->FVenda->Itens().at(n - 1); }
+
+    std::unique_ptr<Tdm> modulo;
+    std::unique_ptr<TfrmPDV> pdv;
+};
+
+// The same with the till screen made (not shown).
+class TTesteDialogosPDV : public TTestePDV
+{
+protected:
+    void SetUp() override
+    {
+        TTestePDV::SetUp();
+        pdv = std::make_unique<TfrmPDV>();
+        mensagens->Mensagens.clear();
     }
 
     // A new open sale on the till with `linhas`; the till shows the last one.
@@ -104,8 +133,6 @@ protected:
         mensagens->Mensagens.clear();
         return *pdv->FVenda;
     }
-
-    const TItemVenda &Linha(int n) const { return *pdv->FVenda->Itens().at(n - 1); }
 
     // The till's display: description, quantity, unit price, line total, sale total.
     QStringList Visor() const
@@ -125,9 +152,6 @@ protected:
             l << c.Campo(0).toString() + QStringLiteral(" @ ") + c.Campo(1).toString();
         return l;
     }
-
-    std::unique_ptr<Tdm> modulo;
-    std::unique_ptr<TfrmPDV> pdv;
 };
 
 } // namespace dialogos

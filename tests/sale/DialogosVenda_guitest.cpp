@@ -19,14 +19,6 @@ using namespace dialogos;
 
 namespace {
 
-bool MostraTexto(const QWidget &janela, const QString &texto)
-{
-    for (const QLabel *l : janela.findChildren<QLabel *>())
-        if (l->text() == texto)
-            return true;
-    return false;
-}
-
 // A left click on the entry at `linha` of a list, where the operator sees it.
 void CliqueNaLinha(QListWidget *lista, int linha)
 {

@@ -1,10 +1,7 @@
 // The till screen typed into as a scanner and an operator type (real widgets,
 // offscreen, demo shop in an embedded database).
-#include "../app/AcoesJanela.h"
-#include "BancoTeste.h"
-#include "app/Consulta.h"
-#include "app/Relogio.h"
-#include "app/Tdm.h"
+#include "DialogosPDV.h"
+
 #include "printing/uImpressao.h"
 #include "sale/TfrmCancelaItem.h"
 #include "sale/uPDV.h"
@@ -17,35 +14,17 @@
 #include <QTextEdit>
 #include <gtest/gtest.h>
 
+using namespace dialogos;
+
 namespace {
 
-// One key per character, as a keyboard types it.
-void Digita(QWidget *alvo, const QString &texto)
-{
-    for (QChar c : texto) {
-        const char16_t u = c.toUpper().unicode();
-        const bool ascii = (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9');
-        acoes::Tecla(alvo, ascii ? int(u) : int(Qt::Key_unknown), QString(c));
-    }
-}
-
-class TfrmPDVTest : public TTesteBanco
+class TfrmPDVTest : public TTestePDV
 {
 protected:
-    TfrmPDVTest() { m_demo = true; }
-
     void SetUp() override
     {
-        TTesteBanco::SetUp();
-        modulo = std::make_unique<Tdm>();
-        modulo->UsuarioLogado = {QStringLiteral("002"), QStringLiteral("MARIA APARECIDA DA SILVA"),
-                                 QStringLiteral("FUNCIONÁRIO")};
-        modulo->ConfigImpressao->FImpressoraAtiva = false;
+        TTestePDV::SetUp();
         AbreCaixa();
-        // A sale of this year already stored: no new-year message.
-        ExecutaSQL(QStringLiteral("INSERT INTO VENDA (ID, N_VENDA, COD_CLI, DATA_VENDA, HORA_VENDA, "
-                                  "VAL_TOTAL, SUB_TOTAL) VALUES (9999, '9999999', '001', :d, :h, 0, 0)"),
-                   {{"d", Hoje()}, {"h", Agora().time()}});
         // The products the cases ring up, next to the demo's.
         Produto(QStringLiteral("7894561231234"), QStringLiteral("900"),
                 QStringLiteral("BISCOITO RECHEADO CHOCOLATE 140G"), QStringLiteral("UN"), 3.49);
@@ -56,13 +35,6 @@ protected:
         Produto(QStringLiteral("2000000000123"), QStringLiteral("012"),
                 QStringLiteral("PAO DE QUEIJO UNIDADE"), QStringLiteral("UN"), 0.80);
         mensagens->Mensagens.clear();
-    }
-
-    void TearDown() override
-    {
-        pdv.reset();
-        modulo.reset();
-        TTesteBanco::TearDown();
     }
 
     static void Produto(const QString &ean, const QString &codigo, const QString &descricao,
@@ -103,26 +75,13 @@ protected:
     void Registra(const QString &texto)
     {
         Digita(acoes::Foco(pdv.get()), texto);
-        acoes::Tecla(acoes::Foco(pdv.get()), Qt::Key_Return, QStringLiteral("\r"));
+        Enter(acoes::Foco(pdv.get()));
     }
 
     void Tecla(int tecla, Qt::KeyboardModifiers mods = Qt::NoModifier)
     {
         acoes::Tecla(acoes::Foco(pdv.get()), tecla, QString(), mods);
     }
-
-    QStringList Titulos() const
-    {
-        QStringList t;
-        for (const auto &m : mensagens->Mensagens)
-            t << m.Titulo;
-        return t;
-    }
-
-    const TItemVenda &Linha(int n) const { return *pdv->FVenda->Itens().at(n - 1); }
-
-    std::unique_ptr<Tdm> modulo;
-    std::unique_ptr<TfrmPDV> pdv;
 };
 
 TEST_F(TfrmPDVTest, AbreLivreComOperadorCaixaEFocoNaEntrada)
@@ -549,7 +508,7 @@ TEST_F(TfrmPDVTest, DelEF3AtrasDaSenhaDoFiscal)
     EXPECT_EQ(ConsultaValor(QStringLiteral("SELECT COD_ADMIN FROM ITEM_CANCELADO WHERE ID_ITEM = 1"))
                   .toString(),
               QStringLiteral("001"));
-    EXPECT_TRUE(Titulos().contains(QStringLiteral("ALERTA"))); // the refused password
+    EXPECT_TRUE(mensagens->Titulos().contains(QStringLiteral("ALERTA"))); // the refused password
 
     // F3 with the supervisor's typed password opens the discount dialog.
     bool descontou = false;
