@@ -119,7 +119,15 @@ void TTVenda::GerarCodigoVenda(QString &Codigo)
             const QVariant deHoje =
                 ConsultaValor(QStringLiteral("SELECT FIRST 1 ID FROM VENDA WHERE DATA_VENDA = :data"),
                               {{"data", agora.date()}});
-            if (!deHoje.isValid()) {
+            // A sale opened and cancelled today already had the first number of
+            // the year; starting the counter again would give the next sale the
+            // same number, and the cancellation records of both would mix.
+            const QVariant canceladaHoje = deHoje.isValid()
+                ? deHoje
+                : ConsultaValor(QStringLiteral("SELECT FIRST 1 ID FROM VENDA_CANCELADA WHERE "
+                                               "DATA_VENDA = :data"),
+                                {{"data", agora.date()}});
+            if (!canceladaHoje.isValid()) {
                 TfrmMensagemCustom::MensagemStatusModal(
                     tmInformation, QStringLiteral("AVISO"),
                     QStringLiteral("SISTEMA DETECTOU QUE ESSA VENDA É A PRIMEIRA DE ") +

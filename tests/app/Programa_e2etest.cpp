@@ -1,7 +1,8 @@
 // The till run as a process with real windows under X: the splash checks ending
-// the program, and the single running copy. Needs Xvfb and xdotool; without a
+// the program, the single running copy, and a sale typed at the till. Needs Xvfb and xdotool; without a
 // DISPLAY the tests start an Xvfb of their own and stop it afterwards.
 #include "BancoTeste.h"
+#include "app/Relogio.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -9,6 +10,10 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QUuid>
 #include <QTemporaryDir>
 #include <QThread>
 #include <csignal>
@@ -150,6 +155,54 @@ QString LeArquivo(const QString &caminho)
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }
 
+// Types `texto` into the window with the keyboard focus, as a scanner does.
+void Digita(const QString &texto)
+{
+    XDoTool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"), texto});
+}
+
+void Tecla(const QString &tecla)
+{
+    XDoTool({QStringLiteral("key"), tecla});
+}
+
+// The visible window of `processo` whose title matches `titulo`, once it shows;
+// empty after `ms`.
+QString EsperaJanelaChamada(QProcess &processo, const QRegularExpression &titulo, int ms)
+{
+    const QDeadlineTimer prazo(ms);
+    while (!prazo.hasExpired() && processo.state() == QProcess::Running) {
+        for (const QString &janela : JanelasVisiveis(processo.processId()))
+            if (titulo.match(NomeJanela(janela)).hasMatch())
+                return janela;
+        QThread::msleep(150);
+    }
+    return QString();
+}
+
+// The first row of a query on a database file no program is running on.
+QVariantList PrimeiraLinha(const QString &banco, const QString &sql)
+{
+    QVariantList linha;
+    const QString nome = QUuid::createUuid().toString();
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), nome);
+        db.setDatabaseName(banco);
+        db.setUserName(QStringLiteral("SYSDBA"));
+        db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
+        if (db.open()) {
+            QSqlQuery q(db);
+            if (q.exec(sql) && q.next())
+                for (int i = 0; i < q.record().count(); ++i)
+                    linha << q.value(i);
+            db.commit();
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(nome);
+    return linha;
+}
+
 class ProgramaE2E : public ::testing::Test
 {
 protected:
@@ -168,6 +221,15 @@ protected:
     }
 
     QString Caminho(const QString &nome) const { return QDir(m_raiz.path()).filePath(nome); }
+
+    // The demo shop's database at `banco` and the settings file beside it.
+    static void PreparaLojaDemo(const QString &banco)
+    {
+        CopiaBancoTeste(banco, true);
+        QFile ini(QFileInfo(banco).dir().filePath(QStringLiteral("String_Conexao.ini")));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write(IniEmbarcado(banco).toUtf8());
+    }
 
     // Starts the till with `pastaPrograma` as its program folder; every copy of
     // a test shares the runtime and temporary folders.
@@ -236,12 +298,7 @@ TEST_F(ProgramaE2E, SegundaCopiaTerminaEAPrimeiraVemParaFrente)
 {
     const QString programa = Caminho(QStringLiteral("programa"));
     const QString banco = QDir(programa).filePath(QStringLiteral("PDV.FDB"));
-    CopiaBancoTeste(banco, true);
-    {
-        QFile ini(QDir(programa).filePath(QStringLiteral("String_Conexao.ini")));
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write(IniEmbarcado(banco).toUtf8());
-    }
+    ASSERT_NO_FATAL_FAILURE(PreparaLojaDemo(banco));
 
     // The first copy runs its splash checks and waits at the login window.
     TProcessoGuardado primeira;
@@ -286,4 +343,98 @@ TEST_F(ProgramaE2E, SegundaCopiaTerminaEAPrimeiraVemParaFrente)
         QThread::msleep(100);
     EXPECT_EQ(comFoco, primeira.processo.processId());
     EXPECT_EQ(primeira.processo.state(), QProcess::Running);
+}
+
+// The whole road of a sale at the till, by keys only: login, F1 from the main
+// menu, two entries typed as a scanner sends them, F4 and its confirmation, Esc.
+// The database then holds the cancellation records of both lines.
+TEST_F(ProgramaE2E, VendaDigitadaNoCaixaECanceladaPorF4)
+{
+    const QString programa = Caminho(QStringLiteral("programa"));
+    const QString banco = QDir(programa).filePath(QStringLiteral("PDV.FDB"));
+    ASSERT_NO_FATAL_FAILURE(PreparaLojaDemo(banco));
+    QFile::copy(QStringLiteral(PDV_FIXTURES "/../../db/demo/TabelaIBPT.csv"),
+                QDir(programa).filePath(QStringLiteral("TabelaIBPT.csv")));
+    // Today's register is open and a sale of this year is stored: no notice
+    // comes between the keys. (Through isql: an embedded engine in this process
+    // would keep the file from the till.)
+    {
+        QFile script(Caminho(QStringLiteral("tmp/preparo.sql")));
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write(QStringLiteral(
+            "EXECUTE PROCEDURE SP_CAIXA(100, '0', 'ABERTURA', 'TESTE', '', 1, 'DINHEIRO');\n"
+            "INSERT INTO VENDA (ID, N_VENDA, COD_CLI, DATA_VENDA) VALUES (999, '9999999', '001', "
+            "CURRENT_DATE);\n"
+            "UPDATE CONFIG SET PORTA = '%1';\nCOMMIT;\n")
+                         .arg(QDir(programa).filePath(QStringLiteral("impressora.prn")))
+                         .toUtf8());
+    }
+    QProcess isql;
+    isql.start(QStringLiteral("isql-fb"),
+               {QStringLiteral("-user"), QStringLiteral("SYSDBA"), QStringLiteral("-ch"),
+                QStringLiteral("UTF8"), QStringLiteral("-q"), QStringLiteral("-i"),
+                Caminho(QStringLiteral("tmp/preparo.sql")), banco});
+    ASSERT_TRUE(isql.waitForFinished(30000));
+    ASSERT_EQ(isql.exitCode(), 0) << isql.readAllStandardError().toStdString();
+
+    TProcessoGuardado pdv;
+    Inicia(pdv.processo, programa);
+    const QString login = EsperaJanelaChamada(pdv.processo, QRegularExpression(QStringLiteral("^Login :- PDV$")), 90000);
+    ASSERT_FALSE(login.isEmpty()) << pdv.processo.readAllStandardError().toStdString();
+    XDoTool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), login});
+    Digita(QStringLiteral("ADMIN"));
+    Tecla(QStringLiteral("Return"));
+    Tecla(QStringLiteral("Down"));
+    Tecla(QStringLiteral("Return"));
+    Digita(QStringLiteral("admin123"));
+    Tecla(QStringLiteral("Return"));
+
+    const QString principal = EsperaJanelaChamada(pdv.processo, QRegularExpression(QStringLiteral("Versão")), 60000);
+    ASSERT_FALSE(principal.isEmpty()) << "o menu principal não abriu";
+    QThread::msleep(800);
+    TeclaNaJanela(principal, QStringLiteral("F1"));
+    const QString caixa = EsperaJanelaChamada(pdv.processo, QRegularExpression(QStringLiteral(" : PDV$")), 30000);
+    ASSERT_FALSE(caixa.isEmpty()) << "o caixa não abriu";
+    // The printer check window comes and goes before the till takes keys.
+    QThread::msleep(500);
+    const QRegularExpression verificacao(QStringLiteral("^PDV$"));
+    const QDeadlineTimer prazoImpressora(30000);
+    while (!prazoImpressora.hasExpired()
+           && !EsperaJanelaChamada(pdv.processo, verificacao, 200).isEmpty())
+        QThread::msleep(150);
+    QThread::msleep(300);
+    XDoTool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), caixa});
+    for (const char *entrada : {"3*7898024005926", "002"}) {
+        Digita(QString::fromLatin1(entrada));
+        Tecla(QStringLiteral("Return"));
+        QThread::msleep(400);
+    }
+    Tecla(QStringLiteral("F4"));
+    const QString pergunta = EsperaJanelaChamada(
+        pdv.processo, QRegularExpression(QRegularExpression::escape(kTituloMensagem)), 30000);
+    ASSERT_FALSE(pergunta.isEmpty()) << "a confirmação do cancelamento não apareceu";
+    TeclaNaJanela(pergunta, QStringLiteral("Return")); // "Sim"
+    const QDeadlineTimer prazoPergunta(10000);
+    while (!prazoPergunta.hasExpired() && JanelasVisiveis(pdv.processo.processId()).contains(pergunta))
+        QThread::msleep(150);
+    XDoTool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), caixa});
+    Tecla(QStringLiteral("Escape"));
+    const QDeadlineTimer prazo(10000);
+    while (!prazo.hasExpired() && JanelasVisiveis(pdv.processo.processId()).contains(caixa))
+        QThread::msleep(150);
+    EXPECT_FALSE(JanelasVisiveis(pdv.processo.processId()).contains(caixa)) << "o caixa não fechou";
+    pdv.processo.kill();
+    pdv.processo.waitForFinished(10000);
+
+    const QVariantList cancelada = PrimeiraLinha(
+        banco, QStringLiteral("SELECT COUNT(*), MAX(VAL_TOTAL), MAX(COD_FUNC) FROM VENDA_CANCELADA"));
+    ASSERT_EQ(cancelada.size(), 3);
+    EXPECT_EQ(cancelada[0].toInt(), 1);
+    EXPECT_DOUBLE_EQ(cancelada[1].toDouble(), 31.96); // 3 x 6,49 + 12,49
+    EXPECT_EQ(cancelada[2].toString(), QStringLiteral("001"));
+    const QVariantList itens = PrimeiraLinha(
+        banco, QStringLiteral("SELECT COUNT(*), SUM(QTDE), LIST(COD_PROD) FROM ITEM_CANCELADO"));
+    ASSERT_EQ(itens.size(), 3);
+    EXPECT_EQ(itens[0].toInt(), 2);
+    EXPECT_DOUBLE_EQ(itens[1].toDouble(), 4);
 }

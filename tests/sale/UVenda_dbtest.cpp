@@ -50,6 +50,7 @@ protected:
     void Prepara(const std::vector<TVendaGravada> &vendas)
     {
         ExecutaSQL("DELETE FROM VENDA");
+        ExecutaSQL("DELETE FROM VENDA_CANCELADA");
         ExecutaSQL("DELETE FROM LOG");
         ExecutaSQL("SET GENERATOR gen_venda_id TO 0");
         // An explicit id moves the sequence up to it (the insert trigger); id 0 leaves it.
@@ -120,6 +121,26 @@ TEST_F(AberturaVendaTest, NumeroDaVendaEContadorDoAno)
         EXPECT_EQ(impressao.Cabecalhos, QStringList{caso.numero});
         EXPECT_EQ(Log(), caso.numero);
     }
+}
+
+// The first sale of the year was cancelled: the next one must not start the
+// counter again and take the same number.
+TEST_F(AberturaVendaTest, VendaCanceladaHojeNaoZeraOContadorDeNovo)
+{
+    modulo = std::make_unique<Tdm>();
+    DefinirRelogio(kAgora);
+    Prepara({{45, "1004526", QDate(2026, 12, 30)}});
+    TTVenda primeira;
+    primeira.IniciarVenda();
+    ASSERT_EQ(primeira.FNumeroVenda, "1000127");
+    ExecutaSQL("INSERT INTO VENDA_CANCELADA (N_VENDA, DATA_VENDA) VALUES ('1000127', :data)",
+               {{"data", kHoje}});
+    mensagens->Mensagens.clear();
+
+    TTVenda segunda;
+    segunda.IniciarVenda();
+    EXPECT_TRUE(mensagens->Mensagens.isEmpty());
+    EXPECT_EQ(segunda.FNumeroVenda, "1000227");
 }
 
 TEST_F(AberturaVendaTest, AbreAVendaParaOConsumidor)
