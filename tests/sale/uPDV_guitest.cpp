@@ -592,3 +592,50 @@ TEST_F(TfrmPDVTest, VerificacaoDaImpressoraAoAbrir)
 }
 
 } // namespace
+
+namespace {
+
+// The auxiliary menu's actions: the operator's access, the till's state, and a
+// blocked till freed once today's register was opened from the menu.
+TEST_F(TfrmPDVTest, AcoesDoMenuAuxiliarConferemAcessoEEstado)
+{
+    QStringList abertas;
+    TGanchosPDV &ganchos = TfrmPDV::Ganchos();
+    ganchos.AbrirFechamentoCaixa = [&] {
+        abertas << QStringLiteral("caixa");
+        AbreCaixa(); // the register is opened in that window
+    };
+    ganchos.AbrirSuprimento = [&] { abertas << QStringLiteral("suprimento"); };
+    ganchos.AbrirConsultaVendas = [&] { abertas << QStringLiteral("vendas"); };
+    ganchos.AbrirConfiguracao = [&] { abertas << QStringLiteral("config"); };
+    ExecutaSQL(QStringLiteral("DELETE FROM CAIXA"));
+    TfrmPDV &t = Abre();
+    ASSERT_EQ(t.FVenda->FStatusPDV, spBloqueado);
+
+    // The operator (FUNCIONÁRIO) may not open the sales console nor the settings.
+    mensagens->Mensagens.clear();
+    t.actConsultarVendas->trigger();
+    t.actConfiguracaoPDV->trigger();
+    EXPECT_EQ(mensagens->Titulos(), (QStringList{QStringLiteral("ALERTA"), QStringLiteral("ALERTA")}));
+    EXPECT_EQ(mensagens->Mensagens[0].Texto, QStringLiteral("USUÁRIO NÃO POSSUI PERMISÃO !"));
+    EXPECT_TRUE(abertas.isEmpty());
+
+    // Supplies are allowed while blocked; opening the register frees the till.
+    t.actSuprimento->trigger();
+    EXPECT_EQ(t.FVenda->FStatusPDV, spBloqueado);
+    t.actFechamentoCaixa->trigger();
+    EXPECT_EQ(t.FVenda->FStatusPDV, spFechado);
+    EXPECT_EQ(t.edtStatus->text(), QStringLiteral("Caixa Livre"));
+    EXPECT_TRUE(t.actIniciarVenda->isEnabled());
+
+    // With a sale open, the supply is refused.
+    Registra(QStringLiteral("123"));
+    mensagens->Mensagens.clear();
+    t.actSuprimento->trigger();
+    ASSERT_EQ(mensagens->Mensagens.size(), 1);
+    EXPECT_EQ(mensagens->Mensagens[0].Texto, QStringLiteral("É NECESSÁRIO QUE O CAIXA ESTEJA LIVRE !"));
+    EXPECT_EQ(abertas, (QStringList{QStringLiteral("suprimento"), QStringLiteral("caixa")}));
+    ganchos = TGanchosPDV();
+}
+
+} // namespace
