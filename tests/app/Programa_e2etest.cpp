@@ -353,8 +353,9 @@ TEST_F(ProgramaE2E, VendaDigitadaNoCaixaECanceladaPorF4)
     const QString programa = Caminho(QStringLiteral("programa"));
     const QString banco = QDir(programa).filePath(QStringLiteral("PDV.FDB"));
     ASSERT_NO_FATAL_FAILURE(PreparaLojaDemo(banco));
-    QFile::copy(QStringLiteral(PDV_FIXTURES "/../../db/demo/TabelaIBPT.csv"),
-                QDir(programa).filePath(QStringLiteral("TabelaIBPT.csv")));
+    // Without the tax table the main menu keeps the till closed.
+    ASSERT_TRUE(QFile::copy(QDir::cleanPath(QStringLiteral(PDV_FIXTURES "/../../db/demo/TabelaIBPT.csv")),
+                            QDir(programa).filePath(QStringLiteral("TabelaIBPT.csv"))));
     // Today's register is open and a sale of this year is stored: no notice
     // comes between the keys. (Through isql: an embedded engine in this process
     // would keep the file from the till.)
