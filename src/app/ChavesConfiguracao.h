@@ -66,6 +66,8 @@ inline constexpr TChaveInteiro LARGURA_QRCODE{"IMPRESSAO", "LARGURA_QRCODE", 4};
 inline constexpr TChaveTexto MENSAGEM_RODAPE{"IMPRESSAO", "MENSAGEM_RODAPE", ""};
 inline constexpr TChaveTexto MENSAGEM_RODAPE_ORCAMENTO{"IMPRESSAO", "MENSAGEM_RODAPE_ORCAMENTO", ""};
 inline constexpr TChaveBool SOLICITAR_IMPRESSAO_SEGUNDA_VIA{"IMPRESSAO", "SOLICITAR_IMPRESSAO_SEGUNDA_VIA", false};
+// The till maker's web address, printed after "visite: " at the foot of receipts and quotes.
+inline constexpr TChaveTexto SITE_FABRICANTE{"IMPRESSAO", "SITE_FABRICANTE", ""};
 } // namespace Impressao
 
 namespace Gaveta {

@@ -5,6 +5,7 @@
 #include "app/Relogio.h"
 #include "app/Tdm.h"
 #include "components/posprinter/TImpressoraPOS.h"
+#include "printing/ImpressaoVenda.h"
 
 #include <QTextBlock>
 #include <QTextCursor>
@@ -226,23 +227,10 @@ void TImpressao::ImprimirFinalizacaoVenda(double Total, double SubTotal, double 
     Escreve(QStringLiteral("TOTAL R$ ") + FormatFloat(f, Total), Qt::AlignRight, true);
     if (SubTotal != CreditoLoja)
         Escreve(QStringLiteral("Forma de Pagamento:"), Qt::AlignLeft);
-    const struct
-    {
-        const char *rotulo;
-        double valor;
-    } formas[] = {{"DINHEIRO R$ ", Dinheiro},
-                  {"CHEQUE R$ ", Cheque},
-                  {"CARTÃO DÉBITO R$ ", CartaoDebito},
-                  {"CARTÃO CRÉDITO R$ ", CartaoCredito},
-                  {"CRÉDITO LOJA R$ ", CreditoLoja},
-                  {"VALE ALIMENTAÇÃO R$ ", ValeAlimentacao},
-                  {"VALE REFEIÇÃO R$ ", ValeRefeicao},
-                  {"VALE REPRESENTE R$ ", ValePresente},
-                  {"VALE COMBUSTÍVEL R$ ", ValeCombustivel},
-                  {"OUTROS R$ ", Outros}};
-    for (const auto &forma : formas)
-        if (forma.valor > 0)
-            Escreve(QString::fromUtf8(forma.rotulo) + FormatFloat(f, forma.valor), Qt::AlignLeft);
+    for (const auto &forma : FormasPagamentoImpressas(Dinheiro, Cheque, CartaoDebito, CartaoCredito,
+                                                      CreditoLoja, ValeAlimentacao, ValeRefeicao,
+                                                      ValePresente, ValeCombustivel, Outros))
+        Escreve(forma.first + FormatFloat(f, forma.second), Qt::AlignLeft);
     if (ValorPago > 0)
         Escreve(QStringLiteral("\nVALOR PAGO R$ ") + FormatFloat(f, ValorPago), Qt::AlignLeft);
     if (Troco > 0)
