@@ -712,13 +712,23 @@ void TfrmPDV::LimpaCampos()
     AtualizaControlesCaixa();
 }
 
+namespace {
+
+// Whether today's register has its opening row. Raises EErroBanco.
+bool ExisteAberturaHoje()
+{
+    TConsulta c(QStringLiteral("SELECT VALOR_PAGAMENTO, TIPO_DOCUMENTO FROM CAIXA WHERE "
+                               "DATA_ENTRADA = :data AND TIPO_DOCUMENTO = :tipo"));
+    c.Params({{"data", Hoje()}, {"tipo", QStringLiteral("ABERTURA")}}).Executa();
+    return c.Proximo();
+}
+
+} // namespace
+
 bool TfrmPDV::VerificaAberturaCaixa()
 {
     try {
-        TConsulta c(QStringLiteral("SELECT VALOR_PAGAMENTO, TIPO_DOCUMENTO FROM CAIXA WHERE "
-                                   "DATA_ENTRADA = :data AND TIPO_DOCUMENTO = :tipo"));
-        c.Params({{"data", Hoje()}, {"tipo", QStringLiteral("ABERTURA")}}).Executa();
-        if (c.Proximo())
+        if (ExisteAberturaHoje())
             return true;
     } catch (const std::exception &e) {
         TfrmMensagemCustom::MensagemStatusModal(
@@ -738,11 +748,7 @@ void TfrmPDV::LiberaSeCaixaAberto()
     if (!FVenda || FVenda->FStatusPDV != spBloqueado)
         return;
     try {
-        const QVariant abertura = ConsultaValor(
-            QStringLiteral("SELECT FIRST 1 ID FROM CAIXA WHERE DATA_ENTRADA = :data AND "
-                           "TIPO_DOCUMENTO = :tipo"),
-            {{"data", Hoje()}, {"tipo", QStringLiteral("ABERTURA")}});
-        if (abertura.isValid() && !abertura.isNull()) {
+        if (ExisteAberturaHoje()) {
             FVenda->FStatusPDV = spFechado;
             AtualizaControlesCaixa();
         }
