@@ -10,6 +10,7 @@
 #include "app/TdmConexao.h"
 #include "components/posprinter/TImpressoraPOS.h"
 #include "platform/Processos.h"
+#include "sale/ConjuntosPagamento.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -123,7 +124,9 @@ const TDefinicaoCadeia kCadeias[] = {
 } // namespace
 
 Tdm::Tdm(SemCarregar)
-    : ImpressoraPOS(std::make_unique<TImpressoraPOS>()),
+    : cdsPagamentoVenda(std::make_unique<TcdsPagamentoVenda>()),
+      cdsParcela(std::make_unique<TcdsParcela>()),
+      ImpressoraPOS(std::make_unique<TImpressoraPOS>()),
       ImpressoraPOSGaveta(std::make_unique<TImpressoraPOS>())
 {
     if (!g_instancia)

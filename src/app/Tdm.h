@@ -19,6 +19,9 @@
 class QComboBox;
 class QWidget;
 class TImpressoraPOS;
+class TcdsPagamentoVenda;
+class TcdsParcela;
+class TTVenda;
 
 // Alignment of a fixed-width receipt line.
 enum TAlinhamento { taEsquerda, taCentro, taDireita };
@@ -107,12 +110,24 @@ public:
     // after showing why it could not be set up.
     bool AjustaGaveta();
 
+    // Stored sales (src/sale/CarregaVenda.cpp). A stored sale read back, with its
+    // payments and lines (which read "F", so callers use the stored totals); null
+    // when there is no such sale. Raises EErroBanco.
+    std::unique_ptr<TTVenda> CarregarObjetoVenda(const QString &NumeroVenda);
+    // Opens the chain "ItemVendaCompleto" on the stored lines of `Venda` with their
+    // products' tax data; true when there is at least one.
+    bool Busca_ItemPedido(const QString &Venda);
+
     // Customer rows.
     TNovoCliente cdsClienteNewRecord();
 
     // Shared dataset chains, by name ("Caixa", "Cliente", "FormaPagamento", ...).
     TCadeiaDados &Cadeia(const QString &nome);
     QStringList NomesCadeias() const;
+
+    // The payment screen's payment lines and instalments, stored with the sale.
+    std::unique_ptr<TcdsPagamentoVenda> cdsPagamentoVenda;
+    std::unique_ptr<TcdsParcela> cdsParcela;
 
     // Configuration records; null while their table has no row.
     std::unique_ptr<TConfigEmpresa> ConfigEmpresa;

@@ -55,13 +55,15 @@ QPaintDevice *DispositivoLayout()
 
 const QString kEsquemaImagem = QStringLiteral("imagem");
 
-QByteArray ImagemZint(int simbologia, const QString &texto, double escala, bool unicode)
+QByteArray ImagemZint(int simbologia, const QString &texto, double escala, bool unicode,
+                      bool textoLegivel = true)
 {
     zint_symbol *s = ZBarcode_Create();
     if (!s)
         throw EErro(QStringLiteral("Sem memória para gerar o código de barras."));
     s->symbology = simbologia;
     s->scale = float(escala > 0 ? escala : 1.0);
+    s->show_hrt = textoLegivel ? 1 : 0;
     if (unicode) {
         // UTF-8 marked as such (ECI 26), so accents read back the same.
         s->input_mode = UNICODE_MODE;
@@ -192,9 +194,13 @@ std::unique_ptr<QTextDocument> TRelatorio::Documento() const
     auto doc = std::make_unique<QTextDocument>();
     doc->documentLayout()->setPaintDevice(DispositivoLayout());
     doc->setDocumentMargin(0);
-    for (auto it = m_imagens.cbegin(); it != m_imagens.cend(); ++it)
+    // Under its address (a variable named after the image) and under its bare
+    // name (a row field holding that name).
+    for (auto it = m_imagens.cbegin(); it != m_imagens.cend(); ++it) {
         doc->addResource(QTextDocument::ImageResource, QUrl(kEsquemaImagem + QLatin1Char(':') + it.key()),
                          it.value());
+        doc->addResource(QTextDocument::ImageResource, QUrl(it.key()), it.value());
+    }
     doc->setHtml(Html());
     const QRectF corpo = LayoutPagina().paintRect(QPageLayout::Millimeter);
     doc->setPageSize(corpo.size() * (kDpiLayout / kMmPorPolegada));
@@ -312,13 +318,13 @@ void TRelatorio::RenderizarPng(const QString &caminho, int dpi) const
         throw EErro(QStringLiteral("Não foi possível gravar a imagem %1.").arg(caminho));
 }
 
-QByteArray TRelatorio::CodigoBarrasEAN13(const QString &texto, double escala)
+QByteArray TRelatorio::CodigoBarrasEAN13(const QString &texto, double escala, bool comDigitos)
 {
     static const QRegularExpression digitos(QStringLiteral("^[0-9]{12,13}$"));
     if (!digitos.match(texto).hasMatch())
         throw EErro(QStringLiteral("Código EAN-13 inválido: \"%1\" (12 dígitos, ou 13 com o dígito verificador).")
                         .arg(texto));
-    return ImagemZint(BARCODE_EANX, texto, escala, false);
+    return ImagemZint(BARCODE_EANX, texto, escala, false, comDigitos);
 }
 
 QByteArray TRelatorio::QRCode(const QString &texto, double escala)

@@ -7,7 +7,9 @@
 // In the template, {{Nome}} is a variable (always escaped as HTML: outside data
 // never goes into the page as markup), {{#Conjunto}}...{{/Conjunto}} repeats its
 // body once per row of a dataset with the row's fields as names, and
-// <img src="{{NomeDaImagem}}"> shows an image given with Imagem().
+// <img src="{{NomeDaImagem}}"> shows an image given with Imagem(). Inside a
+// section, a field whose value is an image's name shows that image the same way
+// (<img src="{{Campo}}">), so each row can have its own.
 #include <QByteArray>
 #include <QImage>
 #include <QList>
@@ -79,8 +81,10 @@ public:
     // Images made with zint, as PNG data. `escala` multiplies the module size
     // (one module is two pixels at scale 1). Raise EErro with zint's own text
     // when the content cannot be encoded (an EAN-13 takes 12 digits, or 13 with
-    // the right check digit).
-    static QByteArray CodigoBarrasEAN13(const QString &texto, double escala = 1.0);
+    // the right check digit). The EAN-13 prints its digits under the bars
+    // unless `comDigitos` is false (bars only).
+    static QByteArray CodigoBarrasEAN13(const QString &texto, double escala = 1.0,
+                                        bool comDigitos = true);
     static QByteArray QRCode(const QString &texto, double escala = 1.0);
 
 private:

@@ -178,6 +178,13 @@ void TTVenda::AdicionarItem(TItemVenda *Item)
     ImprimeItem(Item);
 }
 
+void TTVenda::AnexarItemGravado(std::unique_ptr<TItemVenda> Item)
+{
+    if (!FListaItens)
+        FListaItens = std::make_unique<std::vector<std::unique_ptr<TItemVenda>>>();
+    FListaItens->push_back(std::move(Item));
+}
+
 void TTVenda::ImprimeItem(const TItemVenda *Item)
 {
     if (!Item) {

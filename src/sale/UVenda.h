@@ -37,6 +37,9 @@ public:
     // Takes ownership of `Item`, recomputes the totals and prints the line.
     void AdicionarItem(TItemVenda *Item);
     void ImprimeItem(const TItemVenda *Item);
+    // A line of a stored sale read back: kept with its stored number, nothing
+    // recomputed or printed.
+    void AnexarItemGravado(std::unique_ptr<TItemVenda> Item);
     void CancelarItem(int Indice, const TItemVenda *ItemVenda);
     void EditarValorItem(int Indice, double NovoValor);
     void ModificarValorItem(int Item, TTipoCalculo TipoCalculo, double ValorUsuario);

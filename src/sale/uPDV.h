@@ -19,6 +19,7 @@ class QPushButton;
 class QTextEdit;
 class QTimer;
 class TImpressao;
+struct TNFCe;
 
 // Windows of other subsystems the till opens. Each is set by the subsystem that
 // brings it; an unset one does nothing.
@@ -28,7 +29,7 @@ struct TGanchosPDV
     std::function<void()> AbrirProcuraCliente;                // customer lookup (F11)
     std::function<void()> AbrirPreVenda;                      // pre-sale search (F9)
     std::function<void()> AbrirParcela;                       // instalment settlement (F10)
-    std::function<void()> FinalizarVenda;                     // payment screen and storage (F5)
+    std::function<void(const QString &)> EmitirCupomFiscal;   // fiscal issuing window ("ENVIAR"), for a sale number
     std::function<void()> AbrirFechamentoCaixa;               // cash register window
     std::function<void()> AbrirSuprimento;                    // cash supply and withdrawal
     std::function<void()> AbrirConsultaVendas;                // finished-sale console
@@ -89,6 +90,25 @@ public:
     void EditarValor();           // F12
     void CapturaPeso();           // F8 and the weight timer
     void AbreGaveta();            // Ctrl+G
+
+    // Settling and storing the current sale (F5): the payment screen, then the
+    // sale, its lines, payments and instalments in one transaction, the booklet,
+    // the fiscal document or the plain receipt, the commit and a free till. A
+    // failed storage rolls back, keeps the sale open and raises EErro.
+    void FinalizarVenda();
+    // Opens the fiscal issuing window for the stored sale `Venda`.
+    void GerarNFCe(const QString &Venda);
+    // Stores the record of an issued fiscal document; errors are shown, not raised.
+    void GravarNFCe(const TNFCe *NFCe);
+
+    // Paper without fiscal value (src/sale/uPDVImpressao.cpp). Nothing is printed
+    // while the printer is off; failures reach the caller.
+    void ImprimirVenda(const TTVenda &Venda, bool Reimpresao);
+    // `aImpressora`, when not empty, replaces the configured printer.
+    void ImprimirOrcamento(const TTVenda &Venda, const QString &aImpressora);
+    // After a sale without a fiscal document: the receipt and a second copy, as
+    // the operator answers.
+    void EnviarImpressaoSimples();
 
     TTVenda *FVenda = nullptr;          // owned
     TItemVenda *FItemVenda = nullptr;   // owned until handed to the sale

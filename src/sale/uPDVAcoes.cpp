@@ -103,8 +103,13 @@ void TfrmPDV::FinalizarVendaTecla()
 {
     if (FVenda->FStatusPDV != spAberto)
         return;
-    if (Ganchos().FinalizarVenda)
-        Ganchos().FinalizarVenda();
+    try {
+        FinalizarVenda();
+    } catch (...) {
+        // A failed storage goes on to the error report; the sale stays open.
+        VoltaParaEntrada();
+        throw;
+    }
     VoltaParaEntrada();
 }
 

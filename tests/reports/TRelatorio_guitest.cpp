@@ -1,6 +1,7 @@
 // The report engine: templates filled and laid out on the page, read back from
 // the PDF with pdftotext/pdfinfo and from the images with zbarimg.
 #include "app/Erro.h"
+#include "FerramentasPdf.h"
 #include "reports/TRelatorio.h"
 
 #include <QApplication>
@@ -15,63 +16,7 @@
 
 namespace {
 
-// Runs a tool and gives its standard output; the test fails when it cannot run.
-QString Executa(const QString &programa, const QStringList &argumentos, int *codigo = nullptr)
-{
-    QProcess p;
-    p.start(programa, argumentos);
-    if (!p.waitForFinished(30000)) {
-        ADD_FAILURE() << programa.toStdString() << " não executou: " << p.errorString().toStdString();
-        return {};
-    }
-    if (codigo)
-        *codigo = p.exitCode();
-    else
-        EXPECT_EQ(p.exitCode(), 0) << programa.toStdString() << ": "
-                                   << QString::fromUtf8(p.readAllStandardError()).toStdString();
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-// The non-empty lines of the PDF's text, with runs of spaces made one.
-QStringList LinhasPdf(const QString &pdf)
-{
-    QStringList linhas;
-    for (const QString &l : Executa("pdftotext", {"-layout", pdf, "-"}).split('\n')) {
-        const QString s = l.simplified();
-        if (!s.isEmpty())
-            linhas << s;
-    }
-    return linhas;
-}
-
-// Page size in millimetres and page count from pdfinfo.
-struct TInfoPdf
-{
-    double largura = 0, altura = 0;
-    int paginas = 0;
-};
-
-TInfoPdf InfoPdf(const QString &pdf)
-{
-    const QString texto = Executa("pdfinfo", {pdf});
-    TInfoPdf info;
-    const auto tamanho = QRegularExpression(R"(Page size:\s+([\d.]+) x ([\d.]+) pts)").match(texto);
-    const auto paginas = QRegularExpression(R"(Pages:\s+(\d+))").match(texto);
-    EXPECT_TRUE(tamanho.hasMatch() && paginas.hasMatch()) << texto.toStdString();
-    info.largura = tamanho.captured(1).toDouble() * 25.4 / 72.0;
-    info.altura = tamanho.captured(2).toDouble() * 25.4 / 72.0;
-    info.paginas = paginas.captured(1).toInt();
-    return info;
-}
-
-// What zbarimg reads in an image, as "SIMBOLOGIA:texto" lines.
-QStringList Decodifica(const QString &png)
-{
-    int codigo = -1;
-    const QString saida = Executa("zbarimg", {"-q", png}, &codigo);
-    EXPECT_EQ(codigo, 0) << "zbarimg não leu nada em " << png.toStdString();
-    return saida.split('\n', Qt::SkipEmptyParts);
-}
+using namespace pdf;
 
 // The ink of the image (anything not close to white) must stay inside the body
 // of each page: nothing laid out across the margins, so nothing cut off.
