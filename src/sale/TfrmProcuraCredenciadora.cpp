@@ -33,7 +33,7 @@ std::function<void(const QString &)> &TfrmProcuraCredenciadora::DestinoCodigo()
 TfrmProcuraCredenciadora::TfrmProcuraCredenciadora(QWidget *parent) : TFormBasePesquisa(parent)
 {
     setObjectName(QStringLiteral("frmProcuraCredenciadora"));
-    setWindowTitle(QStringLiteral("Pesquisa de Credenciadoras de Cartão"));
+    setWindowTitle(QStringLiteral("Formulário :- Pesquisa de Credenciadora de Cartão"));
     resize(640, 460);
     setStyleSheet(EstiloBarraTitulo(this) + QStringLiteral(
         "QLabel#lblPesquisa { color: #1f3a5f; font: bold 10pt \"Arial\"; }"
@@ -41,13 +41,14 @@ TfrmProcuraCredenciadora::TfrmProcuraCredenciadora(QWidget *parent) : TFormBaseP
         "QTableView { font: 11pt \"Arial\"; }"
         "QPushButton { font: bold 10pt \"Arial\"; min-height: 32px; padding: 0 16px; }"));
 
-    const TBarraTitulo barra = CriaBarraTitulo(this, QStringLiteral("CREDENCIADORAS DE CARTÃO"), false);
+    const TBarraTitulo barra = CriaBarraTitulo(this, QStringLiteral("CONSULTAR CREDENCIADORA DE CARTÃO"), false);
     lblTitulo = barra.lblTitulo;
 
-    auto *lblPesquisa = new QLabel(QStringLiteral("Código ou descrição:"), this);
+    auto *lblPesquisa = new QLabel(QStringLiteral("Pesquisar:"), this);
     lblPesquisa->setObjectName(QStringLiteral("lblPesquisa"));
     edtPesquisa = new QLineEdit(this);
     edtPesquisa->setObjectName(QStringLiteral("edtPesquisa"));
+    edtPesquisa->setPlaceholderText(QStringLiteral("Código ou Descrição"));
     connect(edtPesquisa, &QLineEdit::textChanged, this, &TfrmProcuraCredenciadora::Pesquisar);
 
     grdCredenciadora = new QTableView(this);
@@ -58,18 +59,27 @@ TfrmProcuraCredenciadora::TfrmProcuraCredenciadora(QWidget *parent) : TFormBaseP
     grdCredenciadora->setSelectionMode(QAbstractItemView::SingleSelection);
     connect(grdCredenciadora, &QTableView::doubleClicked, this, &TfrmProcuraCredenciadora::Selecionar);
 
-    btnSelecionar = new QPushButton(QStringLiteral("Selecionar (ENTER)"), this);
+    btnSelecionar = new QPushButton(QStringLiteral("Selecionar (F5)"), this);
     btnSelecionar->setObjectName(QStringLiteral("btnSelecionar"));
-    btnSelecionar->setAutoDefault(false);
-    btnSelecionar->setFocusPolicy(Qt::NoFocus);
+    btnFechar = new QPushButton(QStringLiteral("Fechar (ESC)"), this);
+    btnFechar->setObjectName(QStringLiteral("btnFechar"));
+    for (QPushButton *b : {btnSelecionar, btnFechar}) {
+        b->setAutoDefault(false);
+        b->setFocusPolicy(Qt::NoFocus);
+    }
     connect(btnSelecionar, &QPushButton::clicked, this, &TfrmProcuraCredenciadora::Selecionar);
+    connect(btnFechar, &QPushButton::clicked, this, &QWidget::close);
 
     auto *conteudo = new QVBoxLayout;
     conteudo->setContentsMargins(16, 12, 16, 16);
     conteudo->addWidget(lblPesquisa);
     conteudo->addWidget(edtPesquisa);
     conteudo->addWidget(grdCredenciadora, 1);
-    conteudo->addWidget(btnSelecionar, 0, Qt::AlignRight);
+    auto *botoes = new QHBoxLayout;
+    botoes->addStretch(1);
+    botoes->addWidget(btnSelecionar);
+    botoes->addWidget(btnFechar);
+    conteudo->addLayout(botoes);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(barra.pnlTitulo);
@@ -82,12 +92,17 @@ TfrmProcuraCredenciadora::TfrmProcuraCredenciadora(QWidget *parent) : TFormBaseP
 void TfrmProcuraCredenciadora::Pesquisar()
 {
     try {
-        const QString texto = QStringLiteral("%") + edtPesquisa->text().trimmed().toUpper() + QStringLiteral("%");
+        const QString texto = edtPesquisa->text();
+        const QString sql = QStringLiteral("SELECT ID, CODIGO, DESCRICAO FROM CREDENCIADORA_CARTAO ");
+        const QString ordem = QStringLiteral("ORDER BY CODIGO");
         TCadeiaDados &cadeia = Credenciadoras();
-        cadeia.Abrir({{"texto", texto}},
-                     QStringLiteral("SELECT ID, CODIGO, DESCRICAO FROM CREDENCIADORA_CARTAO "
-                                    "WHERE CODIGO LIKE :texto OR UPPER(DESCRICAO) LIKE :texto "
-                                    "ORDER BY DESCRICAO"));
+        if (texto.isEmpty())
+            cadeia.Abrir({}, sql + ordem);
+        else
+            cadeia.Abrir({{"valor1", QStringLiteral("%") + texto.left(7) + QStringLiteral("%")},
+                          {"valor2", QStringLiteral("%") + texto + QStringLiteral("%")}},
+                         sql + QStringLiteral("WHERE CODIGO LIKE :valor1 OR DESCRICAO LIKE :valor2 ")
+                             + ordem);
         QSqlQueryModel *modelo = cadeia.Modelo();
         modelo->setHeaderData(1, Qt::Horizontal, QStringLiteral("CÓDIGO"));
         modelo->setHeaderData(2, Qt::Horizontal, QStringLiteral("DESCRIÇÃO"));
@@ -119,7 +134,12 @@ bool TfrmProcuraCredenciadora::TeclaPressionada(QKeyEvent *evento)
     switch (evento->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
+    case Qt::Key_F2:
+    case Qt::Key_F5:
         Selecionar();
+        return true;
+    case Qt::Key_Escape:
+        close();
         return true;
     case Qt::Key_Down:
     case Qt::Key_Up:

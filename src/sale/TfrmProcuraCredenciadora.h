@@ -1,7 +1,7 @@
 #pragma once
 // The card-acquirer lookup: the acquirers of CREDENCIADORA_CARTAO, narrowed by
-// what is typed (code or description); Enter or a double click on a row hands
-// its code to whoever opened the lookup and closes it.
+// what is typed (code or description); F2, F5, Enter or a double click on a row
+// hands its code to whoever opened the lookup and closes it; Esc closes.
 #include "app/TFormBase.h"
 
 #include <QString>
@@ -34,6 +34,7 @@ public:
     QLineEdit *edtPesquisa = nullptr;
     QTableView *grdCredenciadora = nullptr;
     QPushButton *btnSelecionar = nullptr;
+    QPushButton *btnFechar = nullptr;
 
 protected:
     bool TeclaPressionada(QKeyEvent *evento) override;

@@ -203,6 +203,13 @@ QVariantList PrimeiraLinha(const QString &banco, const QString &sql)
     return linha;
 }
 
+struct TCaixaAberto
+{
+    QString programa;
+    QString banco;
+    QString caixa; // the till's window
+};
+
 class ProgramaE2E : public ::testing::Test
 {
 protected:
@@ -251,6 +258,8 @@ protected:
         processo.start(QStringLiteral(PDV_EXECUTAVEL), {});
         ASSERT_TRUE(processo.waitForStarted(10000)) << processo.errorString().toStdString();
     }
+
+    void AbreCaixa(TProcessoGuardado &pdv, TCaixaAberto &c);
 
     QTemporaryDir m_raiz{QDir::temp().filePath(QStringLiteral("pdv-e2e-XXXXXX"))};
 };
@@ -345,17 +354,18 @@ TEST_F(ProgramaE2E, SegundaCopiaTerminaEAPrimeiraVemParaFrente)
     EXPECT_EQ(primeira.processo.state(), QProcess::Running);
 }
 
-// The whole road of a sale at the till, by keys only: login, F1 from the main
-// menu, two entries typed as a scanner sends them, F4 and its confirmation, Esc.
-// The database then holds the cancellation records of both lines.
-TEST_F(ProgramaE2E, VendaDigitadaNoCaixaECanceladaPorF4)
+// The demo shop with today's register open and a sale of this year stored (no
+// notice comes between the keys), the printer writing into the program folder;
+// the till started, logged in as ADMIN, opened with F1 from the main menu and
+// focused.
+void ProgramaE2E::AbreCaixa(TProcessoGuardado &pdv, TCaixaAberto &c)
 {
-    const QString programa = Caminho(QStringLiteral("programa"));
-    const QString banco = QDir(programa).filePath(QStringLiteral("PDV.FDB"));
-    ASSERT_NO_FATAL_FAILURE(PreparaLojaDemo(banco));
+    c.programa = Caminho(QStringLiteral("programa"));
+    c.banco = QDir(c.programa).filePath(QStringLiteral("PDV.FDB"));
+    ASSERT_NO_FATAL_FAILURE(PreparaLojaDemo(c.banco));
     // Without the tax table the main menu keeps the till closed.
     ASSERT_TRUE(QFile::copy(QDir::cleanPath(QStringLiteral(PDV_FIXTURES "/../../db/demo/TabelaIBPT.csv")),
-                            QDir(programa).filePath(QStringLiteral("TabelaIBPT.csv"))));
+                            QDir(c.programa).filePath(QStringLiteral("TabelaIBPT.csv"))));
     // Today's register is open and a sale of this year is stored: no notice
     // comes between the keys. (Through isql: an embedded engine in this process
     // would keep the file from the till.)
@@ -367,19 +377,18 @@ TEST_F(ProgramaE2E, VendaDigitadaNoCaixaECanceladaPorF4)
             "INSERT INTO VENDA (ID, N_VENDA, COD_CLI, DATA_VENDA) VALUES (999, '9999999', '001', "
             "CURRENT_DATE);\n"
             "UPDATE CONFIG SET PORTA = '%1';\nCOMMIT;\n")
-                         .arg(QDir(programa).filePath(QStringLiteral("impressora.prn")))
+                         .arg(QDir(c.programa).filePath(QStringLiteral("impressora.prn")))
                          .toUtf8());
     }
     QProcess isql;
     isql.start(QStringLiteral("isql-fb"),
                {QStringLiteral("-user"), QStringLiteral("SYSDBA"), QStringLiteral("-ch"),
                 QStringLiteral("UTF8"), QStringLiteral("-q"), QStringLiteral("-i"),
-                Caminho(QStringLiteral("tmp/preparo.sql")), banco});
+                Caminho(QStringLiteral("tmp/preparo.sql")), c.banco});
     ASSERT_TRUE(isql.waitForFinished(30000));
     ASSERT_EQ(isql.exitCode(), 0) << isql.readAllStandardError().toStdString();
 
-    TProcessoGuardado pdv;
-    Inicia(pdv.processo, programa);
+    Inicia(pdv.processo, c.programa);
     const QString login = EsperaJanelaChamada(pdv.processo, QRegularExpression(QStringLiteral("^Login :- PDV$")), 90000);
     ASSERT_FALSE(login.isEmpty()) << pdv.processo.readAllStandardError().toStdString();
     XDoTool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), login});
@@ -394,8 +403,8 @@ TEST_F(ProgramaE2E, VendaDigitadaNoCaixaECanceladaPorF4)
     ASSERT_FALSE(principal.isEmpty()) << "o menu principal não abriu";
     QThread::msleep(800);
     TeclaNaJanela(principal, QStringLiteral("F1"));
-    const QString caixa = EsperaJanelaChamada(pdv.processo, QRegularExpression(QStringLiteral(" : PDV$")), 30000);
-    ASSERT_FALSE(caixa.isEmpty()) << "o caixa não abriu";
+    c.caixa = EsperaJanelaChamada(pdv.processo, QRegularExpression(QStringLiteral(" : PDV$")), 30000);
+    ASSERT_FALSE(c.caixa.isEmpty()) << "o caixa não abriu";
     // The printer check window comes and goes before the till takes keys.
     QThread::msleep(500);
     const QRegularExpression verificacao(QStringLiteral("^PDV$"));
@@ -404,7 +413,19 @@ TEST_F(ProgramaE2E, VendaDigitadaNoCaixaECanceladaPorF4)
            && !EsperaJanelaChamada(pdv.processo, verificacao, 200).isEmpty())
         QThread::msleep(150);
     QThread::msleep(300);
-    XDoTool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), caixa});
+    XDoTool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), c.caixa});
+}
+
+// The whole road of a sale at the till, by keys only: login, F1 from the main
+// menu, two entries typed as a scanner sends them, F4 and its confirmation, Esc.
+// The database then holds the cancellation records of both lines.
+TEST_F(ProgramaE2E, VendaDigitadaNoCaixaECanceladaPorF4)
+{
+    TProcessoGuardado pdv;
+    TCaixaAberto c;
+    ASSERT_NO_FATAL_FAILURE(AbreCaixa(pdv, c));
+    const QString &caixa = c.caixa;
+    const QString &banco = c.banco;
     for (const char *entrada : {"3*7898024005926", "002"}) {
         Digita(QString::fromLatin1(entrada));
         Tecla(QStringLiteral("Return"));
@@ -438,4 +459,70 @@ TEST_F(ProgramaE2E, VendaDigitadaNoCaixaECanceladaPorF4)
     ASSERT_EQ(itens.size(), 3);
     EXPECT_EQ(itens[0].toInt(), 2);
     EXPECT_DOUBLE_EQ(itens[1].toDouble(), 4);
+}
+
+// A sale rung up, paid in cash with change and stored, by keys only, through the
+// real windows: F5, the amount typed over the total, Enter, "Sim" to finishing
+// and "Sim" to the receipt. The database holds the sale and the printer file
+// its receipt.
+TEST_F(ProgramaE2E, VendaPagaComTrocoGravadaEImpressa)
+{
+    TProcessoGuardado pdv;
+    TCaixaAberto c;
+    ASSERT_NO_FATAL_FAILURE(AbreCaixa(pdv, c));
+    for (const char *entrada : {"3*7898024005926", "002"}) {
+        Digita(QString::fromLatin1(entrada));
+        Tecla(QStringLiteral("Return"));
+        QThread::msleep(400);
+    }
+    const QString impressora = QDir(c.programa).filePath(QStringLiteral("impressora.prn"));
+    QFile::remove(impressora); // what ringing up printed is not the receipt
+
+    Tecla(QStringLiteral("F5"));
+    const QString pagamento = EsperaJanelaChamada(
+        pdv.processo, QRegularExpression(QStringLiteral("^Finalizando Venda$")), 30000);
+    ASSERT_FALSE(pagamento.isEmpty()) << "a tela de pagamento não abriu";
+    XDoTool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), pagamento});
+    QThread::msleep(300);
+    Digita(QStringLiteral("50,00")); // over the total the amount box starts with
+    Tecla(QStringLiteral("Return"));
+
+    // "DESEJA FINALIZAR A VENDA ?", then "DESEJA IMPRIMIR A VENDA?": "Sim" to both.
+    for (int pergunta = 0; pergunta < 2; ++pergunta) {
+        const QString janela = EsperaJanelaChamada(
+            pdv.processo, QRegularExpression(QRegularExpression::escape(kTituloMensagem)), 30000);
+        ASSERT_FALSE(janela.isEmpty()) << "a pergunta " << pergunta + 1 << " não apareceu";
+        TeclaNaJanela(janela, QStringLiteral("Return"));
+        const QDeadlineTimer prazo(10000);
+        while (!prazo.hasExpired() && JanelasVisiveis(pdv.processo.processId()).contains(janela))
+            QThread::msleep(150);
+    }
+    const QDeadlineTimer prazoRecibo(15000);
+    while (!prazoRecibo.hasExpired() && !LeArquivo(impressora).contains(QStringLiteral("QMR-SISTEMAS")))
+        QThread::msleep(200);
+    const QString recibo = LeArquivo(impressora);
+    pdv.processo.kill();
+    pdv.processo.waitForFinished(10000);
+
+    const QVariantList venda = PrimeiraLinha(
+        c.banco, QStringLiteral("SELECT COUNT(*), MAX(VAL_TOTAL), MAX(DINHEIRO), MAX(OUTROS) "
+                                "FROM VENDA WHERE N_VENDA <> '9999999'"));
+    ASSERT_EQ(venda.size(), 4);
+    EXPECT_EQ(venda[0].toInt(), 1);
+    EXPECT_DOUBLE_EQ(venda[1].toDouble(), 31.96); // 3 x 6,49 + 12,49
+    EXPECT_DOUBLE_EQ(venda[2].toDouble(), 50.00);
+    EXPECT_DOUBLE_EQ(venda[3].toDouble(), 18.04);
+    const QVariantList linhas = PrimeiraLinha(
+        c.banco, QStringLiteral("SELECT COUNT(*), SUM(TOTAL_PROD) FROM ITEM_VENDA"));
+    ASSERT_EQ(linhas.size(), 2);
+    EXPECT_EQ(linhas[0].toInt(), 2);
+    const QVariantList pago = PrimeiraLinha(
+        c.banco, QStringLiteral("SELECT FORMA_PAGAMENTO, VALOR_PAGO FROM PAGAMENTO_VENDA"));
+    ASSERT_EQ(pago.size(), 2);
+    EXPECT_EQ(pago[0].toString(), QStringLiteral("01"));
+    EXPECT_DOUBLE_EQ(pago[1].toDouble(), 31.96);
+    // The receipt, in the printer's code page: the ASCII parts are enough here.
+    EXPECT_TRUE(recibo.contains(QStringLiteral("Troco"))) << recibo.toStdString();
+    EXPECT_TRUE(recibo.contains(QStringLiteral("18,04")));
+    EXPECT_TRUE(recibo.contains(QStringLiteral("QMR-SISTEMAS")));
 }

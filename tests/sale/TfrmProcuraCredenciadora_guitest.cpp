@@ -39,9 +39,15 @@ TEST_F(ProcuraCredenciadoraTest, FiltraPeloCodigoOuDescricao)
     TfrmProcuraCredenciadora j;
     j.show();
     EXPECT_EQ(j.focusWidget(), j.edtPesquisa);
-    // Every acquirer, by description.
-    EXPECT_EQ(Codigos(j).size(), 10);
+    EXPECT_EQ(j.windowTitle(), QStringLiteral("Formulário :- Pesquisa de Credenciadora de Cartão"));
+    EXPECT_EQ(j.lblTitulo->text(), QStringLiteral("CONSULTAR CREDENCIADORA DE CARTÃO"));
+    EXPECT_EQ(j.edtPesquisa->placeholderText(), QStringLiteral("Código ou Descrição"));
+    // Every acquirer, by code.
+    ASSERT_EQ(Codigos(j).size(), 10);
     EXPECT_EQ(Codigos(j).first(), QStringLiteral("001"));
+    QStringList ordenados = Codigos(j);
+    ordenados.sort();
+    EXPECT_EQ(Codigos(j), ordenados);
     EXPECT_EQ(j.grdCredenciadora->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("CÓDIGO"));
     EXPECT_EQ(j.grdCredenciadora->model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("DESCRIÇÃO"));
     EXPECT_TRUE(j.grdCredenciadora->isColumnHidden(0));
@@ -51,7 +57,7 @@ TEST_F(ProcuraCredenciadoraTest, FiltraPeloCodigoOuDescricao)
         const char *texto;
         QStringList codigos;
     } casos[] = {
-        {"cielo", {"012"}},
+        {"CIELO", {"012"}},
         {"S/A", {"003", "012", "019", "025", "029", "032"}},
         {"02", {"023", "025", "029"}},
         {"'; DROP", {}},
@@ -59,11 +65,7 @@ TEST_F(ProcuraCredenciadoraTest, FiltraPeloCodigoOuDescricao)
     for (const auto &c : casos) {
         j.edtPesquisa->clear();
         Digita(j.edtPesquisa, QString::fromUtf8(c.texto));
-        QStringList esperado = c.codigos;
-        QStringList obtido = Codigos(j);
-        esperado.sort();
-        obtido.sort();
-        EXPECT_EQ(obtido, esperado) << c.texto;
+        EXPECT_EQ(Codigos(j), c.codigos) << c.texto;
     }
     EXPECT_TRUE(mensagens->Mensagens.isEmpty());
 }
@@ -75,7 +77,7 @@ TEST_F(ProcuraCredenciadoraTest, EnterOuDuploCliqueEntregaOCodigo)
     {
         TfrmProcuraCredenciadora j;
         j.show();
-        Digita(j.edtPesquisa, QStringLiteral("card"));
+        Digita(j.edtPesquisa, QStringLiteral("CARD"));
         EXPECT_EQ(Codigos(j), (QStringList{"019", "023", "025"}));
         // The arrow walks the rows from the search field; Enter chooses.
         acoes::Tecla(j.edtPesquisa, Qt::Key_Down);
@@ -85,7 +87,7 @@ TEST_F(ProcuraCredenciadoraTest, EnterOuDuploCliqueEntregaOCodigo)
     {
         TfrmProcuraCredenciadora j;
         j.show();
-        Digita(j.edtPesquisa, QStringLiteral("amex"));
+        Digita(j.edtPesquisa, QStringLiteral("AMEX"));
         emit j.grdCredenciadora->doubleClicked(j.grdCredenciadora->model()->index(0, 2));
         EXPECT_FALSE(j.isVisible());
     }
@@ -98,6 +100,19 @@ TEST_F(ProcuraCredenciadoraTest, EnterOuDuploCliqueEntregaOCodigo)
         EXPECT_TRUE(j.isVisible());
     }
     EXPECT_EQ(recebidos, (QStringList{"023", "003"}));
+
+    {
+        // F5 chooses as Enter does; Esc only closes.
+        TfrmProcuraCredenciadora j;
+        j.show();
+        acoes::Tecla(j.edtPesquisa, Qt::Key_F5);
+        EXPECT_FALSE(j.isVisible());
+        TfrmProcuraCredenciadora k;
+        k.show();
+        Esc(k.edtPesquisa);
+        EXPECT_FALSE(k.isVisible());
+    }
+    EXPECT_EQ(recebidos, (QStringList{"023", "003", "001"}));
 
     // Without a destination choosing only closes.
     TfrmProcuraCredenciadora::DestinoCodigo() = nullptr;
