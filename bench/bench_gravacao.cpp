@@ -106,28 +106,6 @@ void Executa(QSqlQuery &q)
         qFatal("%s", qPrintable(q.lastError().text()));
 }
 
-// What the till does with the database once the payment screen closes: the
-// duplicate check, the transaction, the rows, the log row and the commit.
-void BM_GravarVenda(benchmark::State &state)
-{
-    TAmbiente &amb = Ambiente();
-    QSqlDatabase banco = amb.conexao->Conexao();
-    static int n = 1000000000;
-    for (auto _ : state) {
-        state.PauseTiming();
-        TVendaPronta pronta(QString::number(++n));
-        state.ResumeTiming();
-
-        if (VendaJaGravada(banco, pronta.venda.FNumeroVenda))
-            qFatal("venda repetida");
-        TTransacao transacao(banco);
-        GravaVenda(banco, pronta.venda, pronta.pagamentos, pronta.parcelas, 1);
-        amb.modulo->GravaLog(QStringLiteral("VENDA - FINALIZADA"), pronta.venda.FNumeroVenda);
-        transacao.Confirma();
-    }
-}
-BENCHMARK(BM_GravarVenda)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
-
 // The floor: the same 116 inserts with the same values, one prepared statement
 // per table, one transaction.
 void BM_InsercoesPuras(benchmark::State &state)
@@ -201,6 +179,28 @@ void BM_InsercoesPuras(benchmark::State &state)
     }
 }
 BENCHMARK(BM_InsercoesPuras)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
+
+// Measured after the floor, on the tables it grew: what the till does with the database once the payment screen closes: the
+// duplicate check, the transaction, the rows, the log row and the commit.
+void BM_GravarVenda(benchmark::State &state)
+{
+    TAmbiente &amb = Ambiente();
+    QSqlDatabase banco = amb.conexao->Conexao();
+    static int n = 1000000000;
+    for (auto _ : state) {
+        state.PauseTiming();
+        TVendaPronta pronta(QString::number(++n));
+        state.ResumeTiming();
+
+        if (VendaJaGravada(banco, pronta.venda.FNumeroVenda))
+            qFatal("venda repetida");
+        TTransacao transacao(banco);
+        GravaVenda(banco, pronta.venda, pronta.pagamentos, pronta.parcelas, 1);
+        amb.modulo->GravaLog(QStringLiteral("VENDA - FINALIZADA"), pronta.venda.FNumeroVenda);
+        transacao.Confirma();
+    }
+}
+BENCHMARK(BM_GravarVenda)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
 
 } // namespace
 
