@@ -10,6 +10,10 @@
 #include "sale/TfrmForma_Pagamento.h"
 
 #include <QFile>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPushButton>
+#include <QSpinBox>
 
 using namespace dialogos;
 
@@ -240,6 +244,63 @@ TEST_F(FinalizacaoVendaTest, PerguntaFiscalEEmissao)
     pdv->FinalizarVenda();
     for (const TMensagemGravada &m : mensagens->Mensagens)
         EXPECT_NE(m.Texto, QStringLiteral("DESEJA EMITIR CUPOM FISCAL ?"));
+}
+
+// Store credit in three instalments with the booklet set to show itself: the
+// preview comes up inside the storage, with the instalments just written, and
+// the sale, its payments and instalments are stored.
+TEST_F(FinalizacaoVendaTest, CrediarioGravaAsParcelasEMostraOCarne)
+{
+    modulo->Grava(Chaves::Geral::ATIVA_CREDIARIO, true);
+    modulo->Grava(Chaves::Geral::IMPRIMIR_CARNE_AUTOMATICAMENTE, true);
+    modulo->Grava(Chaves::Geral::VISUALIZAR_CARNE, true);
+    TTVenda &v = VendaComCancelada();
+    v.FCodigoCliente = QStringLiteral("1004");
+    v.FNomeCliente = QStringLiteral("MÁRCIA DOS SANTOS LIMA");
+    const QString numero = v.FNumeroVenda;
+
+    acoes::QuandoAbrir<TfrmForma_Pagamento>([](TfrmForma_Pagamento *f) {
+        f->edtFormaPagamento->setFocus();
+        f->edtFormaPagamento->clear();
+        Digita(f->edtFormaPagamento, QStringLiteral("05"));
+        Enter(f->edtFormaPagamento);
+        f->edtValor->setFocus();
+        f->edtValor->clear();
+        Digita(f->edtValor, QStringLiteral("14,99"));
+        Enter(f->edtValor); // settled in store credit: the instalment tab
+        f->spnQtdeParcelas->setValue(3);
+        acoes::Clique(f->btnGerarParcelas);
+        acoes::Tecla(acoes::Foco(f), Qt::Key_F5);
+    });
+    int paginas = -1;
+    int parcelasVistas = -1;
+    acoes::QuandoAbrir<QPrintPreviewDialog>([&](QPrintPreviewDialog *previa) {
+        if (auto *widget = previa->findChild<QPrintPreviewWidget *>())
+            paginas = widget->pageCount();
+        parcelasVistas = ConsultaValor("SELECT COUNT(*) FROM PARCELA WHERE N_VENDA = :n",
+                                       {{"n", numero}})
+                             .toInt();
+        previa->reject();
+    });
+    pdv->FinalizarVenda();
+
+    EXPECT_EQ(paginas, 1);
+    EXPECT_EQ(parcelasVistas, 3);
+    EXPECT_EQ(Conta("SELECT COUNT(*) FROM PARCELA WHERE N_VENDA = :n AND COD_CLIENTE = '1004' "
+                    "AND VALOR_PARCELA = 5 AND STATUS = 'A'",
+                    numero),
+              3);
+    EXPECT_EQ(Conta("SELECT COUNT(*) FROM PAGAMENTO_VENDA WHERE N_VENDA = :n AND "
+                    "FORMA_PAGAMENTO = '05' AND VALOR_PAGO = 14.99",
+                    numero),
+              1);
+    EXPECT_EQ(Conta("SELECT COUNT(*) FROM VENDA WHERE N_VENDA = :n AND COD_CLI = '1004' AND "
+                    "VALOR_TROCA = 14.99",
+                    numero),
+              1);
+    EXPECT_TRUE(Logs().contains(QStringLiteral("IMPRIMIR - CARNÊ @ 0")));
+    EXPECT_EQ(pdv->FVenda->FStatusPDV, spFechado);
+    EXPECT_FALSE(modulo->cdsParcela->Aberto());
 }
 
 TEST_F(FinalizacaoVendaTest, GravarNFCeGuardaORegistroOuMostraOErro)
