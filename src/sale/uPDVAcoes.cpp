@@ -3,6 +3,7 @@
 #include "app/Formatacao.h"
 #include "app/Mensagens.h"
 #include "app/Principal.h"
+#include "app/RelatorioFalha.h"
 #include "app/Tdm.h"
 #include "sale/TfrmAcrescimoDesconto.h"
 #include "sale/TfrmCancelaItem.h"
@@ -106,9 +107,9 @@ void TfrmPDV::FinalizarVendaTecla()
     try {
         FinalizarVenda();
     } catch (...) {
-        // A failed storage goes on to the error report; the sale stays open.
-        VoltaParaEntrada();
-        throw;
+        // A failed storage goes to the error report here rather than through the
+        // toolkit's frames; the sale stays open for another F5.
+        MadExceptionHandler1Exception(std::current_exception());
     }
     VoltaParaEntrada();
 }

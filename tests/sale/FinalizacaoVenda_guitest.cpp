@@ -148,6 +148,18 @@ TEST_F(FinalizacaoVendaTest, RecusaDoBancoDesfazTudoEAVendaContinuaAberta)
     EXPECT_DOUBLE_EQ(v.FDinheiro, 0);
     EXPECT_DOUBLE_EQ(v.FTroco, 0);
 
+    // By the key the error goes to the error report's message; the sale stays.
+    pdv->AtualizaControlesCaixa();
+    PagaEmDinheiro(QStringLiteral("20,00"));
+    mensagens->Mensagens.clear();
+    acoes::Tecla(pdv->edtConsulta, Qt::Key_F5);
+    ASSERT_FALSE(mensagens->Mensagens.isEmpty());
+    EXPECT_EQ(mensagens->Mensagens.last().Titulo, QStringLiteral("ERRO INESPERADO"));
+    EXPECT_TRUE(mensagens->Mensagens.last().Texto.contains(QStringLiteral("Erro ao gravar Venda:")))
+        << mensagens->Mensagens.last().Texto.toStdString();
+    EXPECT_EQ(v.FStatusPDV, spAberto);
+    EXPECT_EQ(Conta("SELECT COUNT(*) FROM VENDA WHERE N_VENDA = :n", v.FNumeroVenda), 0);
+
     // Once the fault is gone, F5 settles and stores the same sale.
     ExecutaSQL("DROP TRIGGER TR_TESTE");
     PagaEmDinheiro(QStringLiteral("14,99"));
