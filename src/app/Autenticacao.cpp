@@ -21,3 +21,18 @@ std::optional<TUsuarioAutenticado> AutenticaBanco(const QString &user, const QSt
     }
     return std::nullopt;
 }
+
+std::optional<TUsuarioSenha> UsuarioPelaSenha(const QString &senha)
+{
+    const QString digitada = senha.trimmed();
+    if (digitada.isEmpty())
+        return std::nullopt;
+    TConsulta c(QStringLiteral("SELECT COD_USER, NOME, SENHA FROM USUARIO ORDER BY ID"));
+    c.Executa();
+    while (c.Proximo()) {
+        const QVariant armazenada = c.Campo(2);
+        if (!armazenada.isNull() && ConfereSenha(digitada, armazenada.toString()))
+            return TUsuarioSenha{c.Campo(0).toString(), c.Campo(1).toString()};
+    }
+    return std::nullopt;
+}

@@ -17,3 +17,14 @@ struct TUsuarioAutenticado
 // Every value is bound as a parameter. Raises EErroBanco on a database error.
 std::optional<TUsuarioAutenticado> AutenticaBanco(const QString &user, const QString &privilegio,
                                                   const QString &senha);
+
+// The user a password alone identifies (code and name), as the cash windows ask
+// for it: `senha` is trimmed and checked against every stored password; the
+// first user whose password accepts it. Nothing for an empty password or when
+// none does. Raises EErroBanco on a database error.
+struct TUsuarioSenha
+{
+    QString COD_USER;
+    QString NOME;
+};
+std::optional<TUsuarioSenha> UsuarioPelaSenha(const QString &senha);

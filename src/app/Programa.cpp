@@ -7,6 +7,7 @@
 #include "app/Tdm.h"
 #include "app/TfrmPrincipal.h"
 #include "sale/LigacaoVenda.h"
+#include "cash/LigacaoCaixa.h"
 #include "app/TdmConexao.h"
 #include "app/TfrmSplash.h"
 #include "app/Versao.h"
@@ -49,6 +50,7 @@ int AbrirJanelaPrincipal(QApplication &app)
     // visible ends the program.
     TfrmPrincipal principal;
     LigaJanelasVenda(principal);
+    LigaJanelasCaixa(principal);
     if (!principal.FormCreate())
         return 0;
     principal.show();

@@ -1,0 +1,27 @@
+#include "cash/LigacaoCaixa.h"
+
+#include "app/TfrmPrincipal.h"
+#include "cash/TfrmFechamento_Caixa.h"
+#include "cash/TfrmSuprimento.h"
+#include "sale/uPDV.h"
+
+void LigaJanelasCaixa(TfrmPrincipal &principal)
+{
+    // From the main menu: its action checks the access; at the first show, a day
+    // without an opening goes straight here.
+    principal.Ganchos.AbrirFechamentoCaixa = [&principal]() {
+        TfrmFechamento_Caixa janela(&principal);
+        janela.exec();
+    };
+    // From the till's auxiliary menu: the till checks the access and its own
+    // state, and frees itself afterwards once today's register is open.
+    TGanchosPDV &pdv = TfrmPDV::Ganchos();
+    pdv.AbrirFechamentoCaixa = []() {
+        TfrmFechamento_Caixa janela(TfrmPDV::Instancia());
+        janela.exec();
+    };
+    pdv.AbrirSuprimento = []() {
+        TfrmSuprimento janela(TfrmPDV::Instancia());
+        janela.exec();
+    };
+}
