@@ -259,6 +259,11 @@ protected:
         ASSERT_TRUE(processo.waitForStarted(10000)) << processo.errorString().toStdString();
     }
 
+    // The demo shop in the program folder, with `sql` run on it and the printer
+    // writing into the folder.
+    void PreparaPrograma(TCaixaAberto &c, const QString &sql);
+    // Starts the till and logs in as ADMIN; the main window, empty on failure.
+    QString Entra(TProcessoGuardado &pdv, const TCaixaAberto &c);
     void AbreCaixa(TProcessoGuardado &pdv, TCaixaAberto &c);
 
     QTemporaryDir m_raiz{QDir::temp().filePath(QStringLiteral("pdv-e2e-XXXXXX"))};
@@ -358,7 +363,7 @@ TEST_F(ProgramaE2E, SegundaCopiaTerminaEAPrimeiraVemParaFrente)
 // notice comes between the keys), the printer writing into the program folder;
 // the till started, logged in as ADMIN, opened with F1 from the main menu and
 // focused.
-void ProgramaE2E::AbreCaixa(TProcessoGuardado &pdv, TCaixaAberto &c)
+void ProgramaE2E::PreparaPrograma(TCaixaAberto &c, const QString &sql)
 {
     c.programa = Caminho(QStringLiteral("programa"));
     c.banco = QDir(c.programa).filePath(QStringLiteral("PDV.FDB"));
@@ -366,18 +371,13 @@ void ProgramaE2E::AbreCaixa(TProcessoGuardado &pdv, TCaixaAberto &c)
     // Without the tax table the main menu keeps the till closed.
     ASSERT_TRUE(QFile::copy(QDir::cleanPath(QStringLiteral(PDV_FIXTURES "/../../db/demo/TabelaIBPT.csv")),
                             QDir(c.programa).filePath(QStringLiteral("TabelaIBPT.csv"))));
-    // Today's register is open and a sale of this year is stored: no notice
-    // comes between the keys. (Through isql: an embedded engine in this process
-    // would keep the file from the till.)
+    // Through isql: an embedded engine in this process would keep the file from
+    // the till.
     {
         QFile script(Caminho(QStringLiteral("tmp/preparo.sql")));
         ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-        script.write(QStringLiteral(
-            "EXECUTE PROCEDURE SP_CAIXA(100, '0', 'ABERTURA', 'TESTE', '', 1, 'DINHEIRO');\n"
-            "INSERT INTO VENDA (ID, N_VENDA, COD_CLI, DATA_VENDA) VALUES (999, '9999999', '001', "
-            "CURRENT_DATE);\n"
-            "UPDATE CONFIG SET PORTA = '%1';\nCOMMIT;\n")
-                         .arg(QDir(c.programa).filePath(QStringLiteral("impressora.prn")))
+        script.write((sql + QStringLiteral("UPDATE CONFIG SET PORTA = '%1';\nCOMMIT;\n")
+                                .arg(QDir(c.programa).filePath(QStringLiteral("impressora.prn"))))
                          .toUtf8());
     }
     QProcess isql;
@@ -387,10 +387,15 @@ void ProgramaE2E::AbreCaixa(TProcessoGuardado &pdv, TCaixaAberto &c)
                 Caminho(QStringLiteral("tmp/preparo.sql")), c.banco});
     ASSERT_TRUE(isql.waitForFinished(30000));
     ASSERT_EQ(isql.exitCode(), 0) << isql.readAllStandardError().toStdString();
+}
 
+QString ProgramaE2E::Entra(TProcessoGuardado &pdv, const TCaixaAberto &c)
+{
     Inicia(pdv.processo, c.programa);
     const QString login = EsperaJanelaChamada(pdv.processo, QRegularExpression(QStringLiteral("^Login :- PDV$")), 90000);
-    ASSERT_FALSE(login.isEmpty()) << pdv.processo.readAllStandardError().toStdString();
+    EXPECT_FALSE(login.isEmpty()) << pdv.processo.readAllStandardError().toStdString();
+    if (login.isEmpty())
+        return {};
     XDoTool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), login});
     Digita(QStringLiteral("ADMIN"));
     Tecla(QStringLiteral("Return"));
@@ -398,8 +403,18 @@ void ProgramaE2E::AbreCaixa(TProcessoGuardado &pdv, TCaixaAberto &c)
     Tecla(QStringLiteral("Return"));
     Digita(QStringLiteral("admin123"));
     Tecla(QStringLiteral("Return"));
+    return EsperaJanelaChamada(pdv.processo, QRegularExpression(QStringLiteral("Versão")), 60000);
+}
 
-    const QString principal = EsperaJanelaChamada(pdv.processo, QRegularExpression(QStringLiteral("Versão")), 60000);
+void ProgramaE2E::AbreCaixa(TProcessoGuardado &pdv, TCaixaAberto &c)
+{
+    // Today's register is open and a sale of this year is stored: no notice
+    // comes between the keys.
+    ASSERT_NO_FATAL_FAILURE(PreparaPrograma(
+        c, QStringLiteral("EXECUTE PROCEDURE SP_CAIXA(100, '0', 'ABERTURA', 'TESTE', '', 1, 'DINHEIRO');\n"
+                          "INSERT INTO VENDA (ID, N_VENDA, COD_CLI, DATA_VENDA) VALUES (999, '9999999', "
+                          "'001', CURRENT_DATE);\n")));
+    const QString principal = Entra(pdv, c);
     ASSERT_FALSE(principal.isEmpty()) << "o menu principal não abriu";
     QThread::msleep(800);
     TeclaNaJanela(principal, QStringLiteral("F1"));
@@ -525,4 +540,95 @@ TEST_F(ProgramaE2E, VendaPagaComTrocoGravadaEImpressa)
     EXPECT_TRUE(recibo.contains(QStringLiteral("Troco"))) << recibo.toStdString();
     EXPECT_TRUE(recibo.contains(QStringLiteral("18,04")));
     EXPECT_TRUE(recibo.contains(QStringLiteral("QMR-SISTEMAS")));
+}
+
+// A fresh demo folder whose register is not open today (one sale already stored
+// today): after the login the main window says so and shows the cash window;
+// the float and a password open the register from there, and the closing report
+// printed from the same window reaches the printer file.
+TEST_F(ProgramaE2E, CaixaAbertoPelaJanelaDoInicioEFechamentoImpresso)
+{
+    TCaixaAberto c;
+    ASSERT_NO_FATAL_FAILURE(PreparaPrograma(
+        c, QStringLiteral("INSERT INTO VENDA (ID, N_VENDA, COD_CLI, COD_FUNC, DATA_VENDA, HORA_VENDA, "
+                          "VAL_TOTAL, SUB_TOTAL) VALUES (999, '9999999', '001', '001', CURRENT_DATE, "
+                          "CURRENT_TIME, 31.96, 31.96);\n"
+                          "INSERT INTO PAGAMENTO_VENDA (N_VENDA, VALOR_PAGO, FORMA_PAGAMENTO, "
+                          "NUMERO_CAIXA) VALUES ('9999999', 31.96, '01', 1);\n")));
+    TProcessoGuardado pdv;
+    Inicia(pdv.processo, c.programa);
+    const QString login = EsperaJanelaChamada(pdv.processo, QRegularExpression(QStringLiteral("^Login :- PDV$")), 90000);
+    ASSERT_FALSE(login.isEmpty()) << pdv.processo.readAllStandardError().toStdString();
+    XDoTool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), login});
+    Digita(QStringLiteral("ADMIN"));
+    Tecla(QStringLiteral("Return"));
+    Tecla(QStringLiteral("Down"));
+    Tecla(QStringLiteral("Return"));
+    Digita(QStringLiteral("admin123"));
+    Tecla(QStringLiteral("Return"));
+
+    // "O CAIXA AINDA NÃO FOI ABERTO HOJE !": Esc, and the cash window follows.
+    const QString aviso = EsperaJanelaChamada(
+        pdv.processo, QRegularExpression(QRegularExpression::escape(kTituloMensagem)), 60000);
+    ASSERT_FALSE(aviso.isEmpty()) << "o aviso de caixa fechado não apareceu";
+    TeclaNaJanela(aviso, QStringLiteral("Escape"));
+    const QRegularExpression tituloCaixa(QStringLiteral("^Formulário : Movimentação do Caixa$"));
+    QString janela = EsperaJanelaChamada(pdv.processo, tituloCaixa, 30000);
+    ASSERT_FALSE(janela.isEmpty()) << "a janela do caixa não abriu";
+    XDoTool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), janela});
+    QThread::msleep(300);
+    Digita(QStringLiteral("150,00"));
+    Tecla(QStringLiteral("Tab"));
+    Digita(QStringLiteral("admin123"));
+    Tecla(QStringLiteral("Tab"));
+    Tecla(QStringLiteral("Return")); // Enter in the observation opens the register
+    const QDeadlineTimer prazoAbertura(30000);
+    while (!prazoAbertura.hasExpired() && JanelasVisiveis(pdv.processo.processId()).contains(janela))
+        QThread::msleep(150);
+    ASSERT_FALSE(JanelasVisiveis(pdv.processo.processId()).contains(janela)) << "a abertura não fechou a janela";
+
+    // F5 on the main menu opens the window again; "Imprimir Totalizadores".
+    const QString principal = EsperaJanelaChamada(pdv.processo, QRegularExpression(QStringLiteral("Versão")), 30000);
+    ASSERT_FALSE(principal.isEmpty());
+    QThread::msleep(800);
+    const QString impressora = QDir(c.programa).filePath(QStringLiteral("impressora.prn"));
+    QFile::remove(impressora); // the opening's paper is not the report
+    TeclaNaJanela(principal, QStringLiteral("F5"));
+    janela = EsperaJanelaChamada(pdv.processo, tituloCaixa, 30000);
+    ASSERT_FALSE(janela.isEmpty()) << "a janela do caixa não abriu pelo F5";
+    QThread::msleep(800);
+    // The button sits at the foot of the totals, 185 px from the window's right
+    // edge and 36 px from its bottom.
+    const auto tamanho = QRegularExpression(QStringLiteral(R"(Geometry:\s+(\d+)x(\d+))"))
+                             .match(XDoTool({QStringLiteral("getwindowgeometry"), janela}));
+    ASSERT_TRUE(tamanho.hasMatch());
+    XDoTool({QStringLiteral("mousemove"), QStringLiteral("--window"), janela,
+             QString::number(tamanho.captured(1).toInt() - 185),
+             QString::number(tamanho.captured(2).toInt() - 36), QStringLiteral("click"),
+             QStringLiteral("1")});
+    const QDeadlineTimer prazoRelatorio(30000);
+    while (!prazoRelatorio.hasExpired()
+           && !LeArquivo(impressora).contains(QStringLiteral("FECHAMENTO DE CAIXA")))
+        QThread::msleep(200);
+    const QString relatorio = LeArquivo(impressora);
+    pdv.processo.kill();
+    pdv.processo.waitForFinished(10000);
+
+    // The report in the printer's code page: the ASCII parts are enough here.
+    EXPECT_TRUE(relatorio.contains(QStringLiteral("FECHAMENTO DE CAIXA"))) << relatorio.toStdString();
+    EXPECT_TRUE(relatorio.contains(QStringLiteral("TOTAL VENDIDO: 31,96")));
+    EXPECT_TRUE(relatorio.contains(QStringLiteral("+ ABERTURA DE CAIXA: 150,00")));
+    const QVariantList abertura = PrimeiraLinha(
+        c.banco, QStringLiteral("SELECT COUNT(*), MAX(VALOR_PAGAMENTO), MAX(N_DOCUMENTO), "
+                                "MAX(DATA_ENTRADA) FROM CAIXA WHERE TIPO_DOCUMENTO = 'ABERTURA'"));
+    ASSERT_EQ(abertura.size(), 4);
+    EXPECT_EQ(abertura[0].toInt(), 1);
+    EXPECT_DOUBLE_EQ(abertura[1].toDouble(), 150.00);
+    EXPECT_EQ(abertura[2].toString(), QStringLiteral("S/N"));
+    EXPECT_EQ(abertura[3].toDate(), QDate::currentDate());
+    const QVariantList logs = PrimeiraLinha(
+        c.banco, QStringLiteral("SELECT COUNT(*) FROM LOG WHERE ACAO IN ('CAIXA - ABERTURA DE CAIXA', "
+                                "'CAIXA - CUPOM(FECHAMENTO)')"));
+    ASSERT_EQ(logs.size(), 1);
+    EXPECT_EQ(logs[0].toInt(), 2);
 }
