@@ -4,6 +4,8 @@
 #include "app/CriacaoBanco.h"
 #include "app/Erro.h"
 
+#include <QDir>
+#include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariantList>
@@ -71,4 +73,16 @@ void GerarCatalogo(const QString &arquivo, int produtos)
         QSqlQuery estatisticas(banco);
         estatisticas.exec(QStringLiteral("EXECUTE PROCEDURE REINDEX"));
     });
+}
+
+void PreparaPastaBench(const QString &pasta, const QString &banco)
+{
+    qputenv("PDV_PASTA", pasta.toLocal8Bit());
+    QFile ini(QDir(pasta).filePath(QStringLiteral("String_Conexao.ini")));
+    if (!ini.open(QIODevice::WriteOnly))
+        throw EErro(QStringLiteral("Não foi possível escrever %1").arg(ini.fileName()));
+    ini.write(QStringLiteral("[Conexao]\r\nHostname=\r\nPort=0\r\nDatabase=%1\r\n"
+                             "user_name=SYSDBA\r\nPassword=\r\n")
+                  .arg(banco)
+                  .toUtf8());
 }

@@ -12,3 +12,7 @@ void GerarCatalogo(const QString &arquivo, int produtos);
 QString EanGerado(int n);
 // Its product code: "B" + n, so it never collides with the demo's codes.
 QString CodigoGerado(int n);
+
+// Points the program folder `pasta` at the embedded database `banco`: writes its
+// String_Conexao.ini and sets PDV_PASTA.
+void PreparaPastaBench(const QString &pasta, const QString &banco);

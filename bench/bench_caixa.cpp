@@ -6,6 +6,8 @@
 // 3 000 cash movements, five operators) is generated once into /tmp/pdv-bench.
 #include "GeradorMovimento.h"
 
+#include "GeradorCatalogo.h"
+
 #include "app/Consulta.h"
 #include "app/Mensagens.h"
 #include "app/TdmConexao.h"
@@ -72,17 +74,10 @@ struct TAmbiente
     TAmbiente()
     {
         DefinirApresentadorMensagens(&mensagens);
-        qputenv("PDV_PASTA", pasta.path().toLocal8Bit());
         const QString banco = pasta.filePath(QStringLiteral("PDV.FDB"));
         QFile::copy(BancoDoAno(), banco);
         QFile::setPermissions(banco, QFile::ReadOwner | QFile::WriteOwner);
-        QFile ini(pasta.filePath(QStringLiteral("String_Conexao.ini")));
-        ini.open(QIODevice::WriteOnly);
-        ini.write(QStringLiteral("[Conexao]\r\nHostname=\r\nPort=0\r\nDatabase=%1\r\n"
-                                 "user_name=SYSDBA\r\nPassword=\r\n")
-                      .arg(banco)
-                      .toUtf8());
-        ini.close();
+        PreparaPastaBench(pasta.path(), banco);
         conexao = std::make_unique<TdmConexao>();
     }
     ~TAmbiente() { DefinirApresentadorMensagens(nullptr); }

@@ -3,6 +3,8 @@
 // transaction, through the same driver.
 //
 // Build (Release) and run:  ./pdv build && build/release/bench/bench_gravacao
+#include "GeradorCatalogo.h"
+
 #include "app/Consulta.h"
 #include "app/CriacaoBanco.h"
 #include "app/Tdm.h"
@@ -32,16 +34,9 @@ struct TAmbiente
 
     TAmbiente()
     {
-        qputenv("PDV_PASTA", pasta.path().toLocal8Bit());
         const QString banco = pasta.filePath(QStringLiteral("PDV.FDB"));
+        PreparaPastaBench(pasta.path(), banco);
         CriarBancoDados(banco, true);
-        QFile ini(pasta.filePath(QStringLiteral("String_Conexao.ini")));
-        ini.open(QIODevice::WriteOnly);
-        ini.write(QStringLiteral("[Conexao]\r\nHostname=\r\nPort=0\r\nDatabase=%1\r\n"
-                                 "user_name=SYSDBA\r\nPassword=\r\n")
-                      .arg(banco)
-                      .toUtf8());
-        ini.close();
         conexao = std::make_unique<TdmConexao>();
         modulo = std::make_unique<Tdm>();
         modulo->UsuarioLogado = {QStringLiteral("002"), QStringLiteral("CAIXA"),

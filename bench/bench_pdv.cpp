@@ -74,17 +74,10 @@ struct TAmbiente
     TAmbiente()
     {
         DefinirApresentadorMensagens(&mensagens);
-        qputenv("PDV_PASTA", pasta.path().toLocal8Bit());
         const QString banco = pasta.filePath(QStringLiteral("PDV.FDB"));
         QFile::copy(Catalogo(), banco);
         QFile::setPermissions(banco, QFile::ReadOwner | QFile::WriteOwner);
-        QFile ini(pasta.filePath(QStringLiteral("String_Conexao.ini")));
-        ini.open(QIODevice::WriteOnly);
-        ini.write(QStringLiteral("[Conexao]\r\nHostname=\r\nPort=0\r\nDatabase=%1\r\n"
-                                 "user_name=SYSDBA\r\nPassword=\r\n")
-                      .arg(banco)
-                      .toUtf8());
-        ini.close();
+        PreparaPastaBench(pasta.path(), banco);
         conexao = std::make_unique<TdmConexao>();
         modulo = std::make_unique<Tdm>();
         modulo->UsuarioLogado = {QStringLiteral("002"), QStringLiteral("MARIA APARECIDA DA SILVA"),
