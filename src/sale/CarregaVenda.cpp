@@ -1,28 +1,18 @@
 // Reading a stored sale back into a sale object, and its lines with tax data.
 #include "app/Consulta.h"
 #include "app/Tdm.h"
+#include "sale/PagamentoVenda.h"
 #include "sale/UVenda.h"
 
 namespace {
 
-// The sale field a payment-method code accumulates in, or nullptr.
+// The sale field a stored payment-method code ("01" ... "99") accumulates in,
+// or nullptr for a code that is not one of the ten.
 double *CampoForma(TTVenda &v, const QString &codigo)
 {
-    static const struct
-    {
-        const char *codigo;
-        double TTVenda::*campo;
-    } formas[] = {
-        {"01", &TTVenda::FDinheiro},        {"02", &TTVenda::FCheque},
-        {"03", &TTVenda::FCartaoCredito},   {"04", &TTVenda::FCartaoDebito},
-        {"05", &TTVenda::FCreditoLoja},     {"10", &TTVenda::FValeAlimentacao},
-        {"11", &TTVenda::FValeRefeicao},    {"12", &TTVenda::FValePresente},
-        {"13", &TTVenda::FValeCombustivel}, {"99", &TTVenda::FOutros},
-    };
-    for (const auto &f : formas)
-        if (codigo == QLatin1String(f.codigo))
-            return &(v.*(f.campo));
-    return nullptr;
+    const TFormaPagamentoVenda *forma =
+        codigo.size() == 2 ? FormaPagamentoVenda(codigo.toInt()) : nullptr;
+    return forma ? &(v.*(forma->Total)) : nullptr;
 }
 
 QString Texto(const TConsulta &c, const char *campo)
