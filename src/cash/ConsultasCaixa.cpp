@@ -146,16 +146,21 @@ TConsultaCaixa ConsultaRecebimentosPorTipo(const TFiltroCaixa &filtro)
                        "ORDER BY 2 DESC, 1"));
 }
 
-TConsultaCaixa ConsultaVendasPorForma(const TFiltroCaixa &filtro)
+TConsultaCaixa ConsultaPagamentosPorCodigo(const TFiltroCaixa &filtro)
 {
-    // Summed per code first, so the method table joins the few sums only.
-    TConsultaCaixa c = ConsultaFiltradaCaixa(
+    return ConsultaFiltradaCaixa(
         QStringLiteral("SELECT P.FORMA_PAGAMENTO, SUM(P.VALOR_PAGO) AS TOTAL "
                        "FROM VENDA V "
                        "INNER JOIN PAGAMENTO_VENDA P ON P.N_VENDA = V.N_VENDA "
                        "INNER JOIN USUARIO U ON U.COD_USER = V.COD_FUNC"),
         QStringLiteral("V.DATA_VENDA"), QStringLiteral("U.NOME"), filtro,
         QStringLiteral("AND P.STATUS = 'F' GROUP BY P.FORMA_PAGAMENTO"));
+}
+
+TConsultaCaixa ConsultaVendasPorForma(const TFiltroCaixa &filtro)
+{
+    // Summed per code first, so the method table joins the few sums only.
+    TConsultaCaixa c = ConsultaPagamentosPorCodigo(filtro);
     c.Sql = QStringLiteral("SELECT F.DESCRICAO, SUM(S.TOTAL) AS TOTAL FROM (") + c.Sql +
         QStringLiteral(") S INNER JOIN FORMA_PAGAMENTO F ON F.INDICE_SAT = S.FORMA_PAGAMENTO "
                        "GROUP BY F.DESCRICAO ORDER BY 2 DESC, 1");

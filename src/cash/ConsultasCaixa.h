@@ -66,6 +66,10 @@ TConsultaCaixa ConsultaRecebimentosPorTipo(const TFiltroCaixa &filtro);
 
 // Sales by payment method (finished payment lines of sales whose COD_FUNC is a
 // user), largest sum first: DESCRICAO, TOTAL.
+// Finished payment lines of the period's sales whose COD_FUNC is a user, summed
+// per code (FORMA_PAGAMENTO, TOTAL): what the sales by method and the cash
+// sales are made from.
+TConsultaCaixa ConsultaPagamentosPorCodigo(const TFiltroCaixa &filtro);
 TConsultaCaixa ConsultaVendasPorForma(const TFiltroCaixa &filtro);
 
 // "Log de Orçamentos": LOG rows of the period whose ACAO starts with "OR",

@@ -85,13 +85,7 @@ TConsultaCaixa MovimentosPorTipo(const TFiltroCaixa &filtro)
 // does): the sales by method and the cash sales.
 TConsultaCaixa PagamentosPorCodigo(const TFiltroCaixa &filtro)
 {
-    TConsultaCaixa c = ConsultaFiltradaCaixa(
-        QStringLiteral("SELECT P.FORMA_PAGAMENTO, SUM(P.VALOR_PAGO) AS TOTAL "
-                       "FROM VENDA V "
-                       "INNER JOIN PAGAMENTO_VENDA P ON P.N_VENDA = V.N_VENDA "
-                       "INNER JOIN USUARIO U ON U.COD_USER = V.COD_FUNC"),
-        QStringLiteral("V.DATA_VENDA"), QStringLiteral("U.NOME"), filtro,
-        QStringLiteral("AND P.STATUS = 'F' GROUP BY P.FORMA_PAGAMENTO"));
+    TConsultaCaixa c = ConsultaPagamentosPorCodigo(filtro);
     c.Sql = QStringLiteral("SELECT S.FORMA_PAGAMENTO, S.TOTAL, F.DESCRICAO FROM (") + c.Sql +
         QStringLiteral(") S LEFT JOIN FORMA_PAGAMENTO F ON F.INDICE_SAT = S.FORMA_PAGAMENTO");
     return c;
