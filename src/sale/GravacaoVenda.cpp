@@ -159,6 +159,27 @@ bool GravaVenda(QSqlDatabase banco, const TTVenda &venda,
     return gravouParcelas;
 }
 
+std::vector<TParcela> ParcelasDaVenda(const QString &numeroVenda)
+{
+    std::vector<TParcela> parcelas;
+    TConsulta c(QStringLiteral("SELECT * FROM PARCELA ") +
+                QStringLiteral("WHERE N_VENDA = :VENDA ORDER BY ID"));
+    c.Param(QStringLiteral("VENDA"), numeroVenda).Executa();
+    while (c.Proximo()) {
+        TParcela p;
+        p.N_VENDA = c.Campo(QStringLiteral("N_VENDA")).toString();
+        p.N_PARCELA = c.Campo(QStringLiteral("N_PARCELA")).toString();
+        p.VALOR_PARCELA = c.Campo(QStringLiteral("VALOR_PARCELA")).toDouble();
+        p.ID_PARCELA = c.Campo(QStringLiteral("ID_PARCELA")).toInt();
+        p.TOTAL_PARCELA = c.Campo(QStringLiteral("TOTAL_PARCELA")).toInt();
+        p.DATA_VENCIMENTO = c.Campo(QStringLiteral("DATA_VENCIMENTO")).toDate();
+        p.COD_CLIENTE = c.Campo(QStringLiteral("COD_CLIENTE")).toString();
+        p.EAN13 = c.Campo(QStringLiteral("EAN13")).toString();
+        parcelas.push_back(p);
+    }
+    return parcelas;
+}
+
 void DesfazPagamentoVenda(TTVenda &venda)
 {
     venda.FDinheiro = 0;

@@ -25,6 +25,10 @@ bool GravaVenda(QSqlDatabase banco, const TTVenda &venda,
                 const std::vector<TParcela> &parcelas, int numeroCaixa,
                 const std::function<void(int)> &aposLinha = {});
 
+// The stored instalments of sale `numeroVenda`, in the order they were written
+// (the booklet's order). Raises EErroBanco.
+std::vector<TParcela> ParcelasDaVenda(const QString &numeroVenda);
+
 // Undoes what the payment screen wrote into a sale whose storage failed, so that
 // it can be settled again from the start: method totals, amount tendered and
 // change zeroed, state back to open. Lines, discount and surcharge stay.

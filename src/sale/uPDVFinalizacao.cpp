@@ -23,33 +23,11 @@ void Alerta(const QString &texto)
     TfrmMensagemCustom::MensagemStatusModal(tmErro, QStringLiteral("ALERTA"), texto);
 }
 
-// The sale's instalments as stored, in the order the booklet prints them.
-std::vector<TParcela> ParcelasGravadas(const QString &numeroVenda)
-{
-    std::vector<TParcela> parcelas;
-    TConsulta c(QStringLiteral("SELECT * FROM PARCELA ") +
-                QStringLiteral("WHERE N_VENDA = :VENDA ORDER BY ID"));
-    c.Param(QStringLiteral("VENDA"), numeroVenda).Executa();
-    while (c.Proximo()) {
-        TParcela p;
-        p.N_VENDA = c.Campo(QStringLiteral("N_VENDA")).toString();
-        p.N_PARCELA = c.Campo(QStringLiteral("N_PARCELA")).toString();
-        p.VALOR_PARCELA = c.Campo(QStringLiteral("VALOR_PARCELA")).toDouble();
-        p.ID_PARCELA = c.Campo(QStringLiteral("ID_PARCELA")).toInt();
-        p.TOTAL_PARCELA = c.Campo(QStringLiteral("TOTAL_PARCELA")).toInt();
-        p.DATA_VENCIMENTO = c.Campo(QStringLiteral("DATA_VENCIMENTO")).toDate();
-        p.COD_CLIENTE = c.Campo(QStringLiteral("COD_CLIENTE")).toString();
-        p.EAN13 = c.Campo(QStringLiteral("EAN13")).toString();
-        parcelas.push_back(p);
-    }
-    return parcelas;
-}
-
 // The booklet of the instalments just stored, printed or previewed.
 void ImprimeCarne(const TTVenda &venda, QWidget *pai)
 {
     Tdm &modulo = dm();
-    const std::vector<TParcela> parcelas = ParcelasGravadas(venda.FNumeroVenda);
+    const std::vector<TParcela> parcelas = ParcelasDaVenda(venda.FNumeroVenda);
     modulo.GravaLog(QStringLiteral("IMPRIMIR - CARNÊ"), QStringLiteral("0"));
     const auto relatorio = RelatorioCarne(
         parcelas, modulo.ConfigEmpresa ? modulo.ConfigEmpresa->FRazaoSocial : QString(),
