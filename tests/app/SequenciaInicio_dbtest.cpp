@@ -1,6 +1,5 @@
 // The start-up checks behind the splash window, driven without a screen and
 // without real waits: every position, status line, colour, wait and log entry.
-#include "Vazamentos.h"
 #include "BancoTeste.h"
 #include "app/Relogio.h"
 #include "app/SequenciaInicio.h"
@@ -99,8 +98,6 @@ TEST_P(SequenciaInicioTest, Rastro)
     const QString banco = pasta.Caminho(QStringLiteral("PDV.FDB"));
     if (caso.bancoExiste)
         CopiaBancoTeste(banco);
-    else if (caso.ini)
-        DesligaVerificacaoDeVazamentos();
     if (caso.ini)
         pasta.EscreveIni(IniEmbarcado(banco));
     const QString tabela = pasta.Caminho(QStringLiteral("TabelaIBPT.csv"));
