@@ -15,6 +15,7 @@
 #include "cash/TotalizadoresCaixa.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -50,8 +51,15 @@ QString BancoDoAno()
 {
     const QString pasta = QStringLiteral("/tmp/pdv-bench");
     QDir().mkpath(pasta);
-    const QString arquivo =
-        pasta + QStringLiteral("/movimento-%1-%2.fdb").arg(kAno).arg(kParametros.Vendas);
+    // The file is made again whenever the schema changes (its triggers fill tables).
+    QFile esquema(QStringLiteral(":/db/schema.sql"));
+    esquema.open(QIODevice::ReadOnly);
+    const QString versao = QString::fromLatin1(
+        QCryptographicHash::hash(esquema.readAll(), QCryptographicHash::Sha1).toHex().left(8));
+    const QString arquivo = pasta + QStringLiteral("/movimento-%1-%2-%3.fdb")
+                                        .arg(kAno)
+                                        .arg(kParametros.Vendas)
+                                        .arg(versao);
     if (!QFile::exists(arquivo)) {
         fprintf(stderr, "Gerando %s ...\n", qPrintable(arquivo));
         QElapsedTimer relogio;

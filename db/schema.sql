@@ -2,8 +2,8 @@
   PDV - database schema of the till (Firebird 3.0, dialect 3, database charset UTF8).
 
   Run by isql-fb or by the program's own script runner (pdv --criar-banco). The file
-  creates, in this order: sequences, tables, indexes, triggers, procedures and the view
-  of the sales report.
+  creates, in this order: sequences, tables, indexes, triggers, procedures (with the
+  triggers that call them) and the view of the sales report.
 
   Conventions
   - Money the till stores as a sale, a payment, an instalment or a cash movement is
@@ -689,6 +689,49 @@ CREATE TABLE LOG_VERSAO (
     CONSTRAINT PK_LOG_VERSAO PRIMARY KEY (ID)
 );
 
+/* Sums of the stored sales kept by triggers (below), so that the cash-flow totals and
+   the products sold of a long period read a few rows instead of every sale. CONEXAO is
+   the connection that wrote the row: every till adds to its own rows, so two tills
+   storing sales of the same day and operator never update the same row. The figures
+   of a period are the sums over every connection's rows; LINHAS counts the source
+   lines, so a key whose lines all went away (LINHAS 0) is not listed. */
+CREATE TABLE RESUMO_PAGAMENTO (
+    DATA             DATE NOT NULL,
+    COD_FUNC         VARCHAR(10),
+    FORMA_PAGAMENTO  VARCHAR(10),
+    CONEXAO          BIGINT NOT NULL,
+    VALOR            NUMERIC(18,2) DEFAULT 0 NOT NULL,
+    LINHAS           INTEGER DEFAULT 0 NOT NULL
+);
+
+/* Finished sales accepted by the SAT and cancelled sales, per day and operator. */
+CREATE TABLE RESUMO_VENDA (
+    DATA        DATE NOT NULL,
+    COD_FUNC    VARCHAR(10),
+    CONEXAO     BIGINT NOT NULL,
+    TOTAL_SAT   NUMERIC(18,2) DEFAULT 0 NOT NULL,
+    CANCELADAS  NUMERIC(18,2) DEFAULT 0 NOT NULL
+);
+
+/* Finished lines of finished sales per product: PERIODO "D" rows are a day's, PERIODO "M"
+   rows a month's (dated the month's first day), so a long period reads its whole
+   months from the "M" rows. */
+CREATE TABLE RESUMO_PRODUTO (
+    PERIODO     CHAR(1) NOT NULL,
+    DATA        DATE NOT NULL,
+    COD_FUNC    VARCHAR(10),
+    COD_PROD    VARCHAR(10),
+    EAN13       VARCHAR(13),
+    DESC_PROD   VARCHAR(100),
+    VAL_PROD    NUMERIC(15,2),
+    UND         VARCHAR(10),
+    CONEXAO     BIGINT NOT NULL,
+    QTDE        NUMERIC(18,3) DEFAULT 0 NOT NULL,
+    DESCONTO    NUMERIC(18,2) DEFAULT 0 NOT NULL,
+    TOTAL_PROD  NUMERIC(18,2) DEFAULT 0 NOT NULL,
+    LINHAS      INTEGER DEFAULT 0 NOT NULL
+);
+
 COMMIT;
 
 
@@ -756,6 +799,11 @@ CREATE INDEX IDX_CST_PIS_CODIGO ON CST_PIS (CODIGO);
 CREATE INDEX IDX_CST_COFINS_CODIGO ON CST_COFINS (CODIGO);
 CREATE INDEX IDX_CST_ORIGEM_CODIGO ON CST_ORIGEM (CODIGO);
 
+/* Sums kept by the triggers: read by date, updated by date and key. */
+CREATE INDEX IDX_RESUMO_PAGAMENTO ON RESUMO_PAGAMENTO (DATA, FORMA_PAGAMENTO);
+CREATE INDEX IDX_RESUMO_VENDA ON RESUMO_VENDA (DATA, COD_FUNC);
+CREATE INDEX IDX_RESUMO_PRODUTO ON RESUMO_PRODUTO (PERIODO, DATA, COD_PROD);
+
 
 /* ---------------------------------------------------------------------------------
    Triggers
@@ -784,9 +832,10 @@ BEGIN
         NEW.STATUS = 'F';
 END^
 
-/* The lines of a sale go with it (the history clean-up deletes sales by date). */
+/* The lines of a sale go with it (the history clean-up deletes sales by date); after
+   TR_VENDA_RESUMO, which takes the sale's lines out of the sums. */
 CREATE TRIGGER TR_VENDA_AD FOR VENDA
-ACTIVE AFTER DELETE POSITION 0
+ACTIVE AFTER DELETE POSITION 10
 AS
 BEGIN
     DELETE FROM ITEM_VENDA WHERE N_VENDA = OLD.N_VENDA;
@@ -1398,6 +1447,273 @@ BEGIN
           INTO :NOME
     DO
         EXECUTE STATEMENT 'SET STATISTICS INDEX "' || REPLACE(NOME, '"', '""') || '"';
+END^
+
+/* ---------------------------------------------------------------------------------
+   Sums kept for the cash-flow totals and the products sold (the RESUMO_* tables).
+   What a sale adds: its finished payment lines per code; its total when it is
+   finished and accepted by the SAT, or when it is cancelled; its finished lines per
+   product when it is finished. A line counts only while its sale exists, so the
+   sale's trigger adds or takes away its lines, and a line's trigger looks its sale
+   up. Each adds to the rows of the connection it runs in.
+   --------------------------------------------------------------------------------- */
+
+CREATE PROCEDURE RESUMO_SOMA_PAGAMENTO (
+    DIA    DATE,
+    FUNC   VARCHAR(10),
+    FORMA  VARCHAR(10),
+    SOMA   NUMERIC(18,2),
+    QTD    INTEGER
+)
+AS
+BEGIN
+    IF (DIA IS NULL) THEN
+        EXIT;
+    UPDATE RESUMO_PAGAMENTO
+       SET VALOR = VALOR + :SOMA, LINHAS = LINHAS + :QTD
+     WHERE DATA = :DIA AND FORMA_PAGAMENTO IS NOT DISTINCT FROM :FORMA
+       AND COD_FUNC IS NOT DISTINCT FROM :FUNC AND CONEXAO = CURRENT_CONNECTION;
+    IF (ROW_COUNT = 0) THEN
+        INSERT INTO RESUMO_PAGAMENTO (DATA, COD_FUNC, FORMA_PAGAMENTO, CONEXAO, VALOR, LINHAS)
+        VALUES (:DIA, :FUNC, :FORMA, CURRENT_CONNECTION, :SOMA, :QTD);
+END^
+
+CREATE PROCEDURE RESUMO_SOMA_VENDA (
+    DIA    DATE,
+    FUNC   VARCHAR(10),
+    SAT    NUMERIC(18,2),
+    CANC   NUMERIC(18,2)
+)
+AS
+BEGIN
+    IF (DIA IS NULL) THEN
+        EXIT;
+    UPDATE RESUMO_VENDA
+       SET TOTAL_SAT = TOTAL_SAT + :SAT, CANCELADAS = CANCELADAS + :CANC
+     WHERE DATA = :DIA AND COD_FUNC IS NOT DISTINCT FROM :FUNC
+       AND CONEXAO = CURRENT_CONNECTION;
+    IF (ROW_COUNT = 0) THEN
+        INSERT INTO RESUMO_VENDA (DATA, COD_FUNC, CONEXAO, TOTAL_SAT, CANCELADAS)
+        VALUES (:DIA, :FUNC, CURRENT_CONNECTION, :SAT, :CANC);
+END^
+
+CREATE PROCEDURE RESUMO_SOMA_PRODUTO (
+    DIA     DATE,
+    FUNC    VARCHAR(10),
+    PROD    VARCHAR(10),
+    EAN     VARCHAR(13),
+    DESCR   VARCHAR(100),
+    PRECO   NUMERIC(15,2),
+    UN      VARCHAR(10),
+    QTD     NUMERIC(18,3),
+    DESCTO  NUMERIC(18,2),
+    TOTAL   NUMERIC(18,2),
+    N       INTEGER
+)
+AS
+DECLARE VARIABLE PERIODO CHAR(1) = 'D';
+DECLARE VARIABLE DATA_LINHA DATE;
+BEGIN
+    IF (DIA IS NULL) THEN
+        EXIT;
+    DATA_LINHA = DIA;
+    WHILE (TRUE) DO
+    BEGIN
+        UPDATE RESUMO_PRODUTO
+           SET QTDE = QTDE + :QTD, DESCONTO = DESCONTO + :DESCTO,
+               TOTAL_PROD = TOTAL_PROD + :TOTAL, LINHAS = LINHAS + :N
+         WHERE PERIODO = :PERIODO AND DATA = :DATA_LINHA AND COD_PROD IS NOT DISTINCT FROM :PROD
+           AND EAN13 IS NOT DISTINCT FROM :EAN AND DESC_PROD IS NOT DISTINCT FROM :DESCR
+           AND VAL_PROD IS NOT DISTINCT FROM :PRECO AND UND IS NOT DISTINCT FROM :UN
+           AND COD_FUNC IS NOT DISTINCT FROM :FUNC AND CONEXAO = CURRENT_CONNECTION;
+        IF (ROW_COUNT = 0) THEN
+            INSERT INTO RESUMO_PRODUTO (PERIODO, DATA, COD_FUNC, COD_PROD, EAN13, DESC_PROD,
+                                        VAL_PROD, UND, CONEXAO, QTDE, DESCONTO, TOTAL_PROD, LINHAS)
+            VALUES (:PERIODO, :DATA_LINHA, :FUNC, :PROD, :EAN, :DESCR, :PRECO, :UN,
+                    CURRENT_CONNECTION, :QTD, :DESCTO, :TOTAL, :N);
+        IF (PERIODO = 'M') THEN
+            LEAVE;
+        /* The same line again, in its month's row. */
+        PERIODO = 'M';
+        DATA_LINHA = DATEADD(1 - EXTRACT(DAY FROM DIA) DAY TO DIA);
+    END
+END^
+
+/* Adds (SINAL 1) or takes away (SINAL -1) everything a sale in the given state adds
+   with the lines it has now. */
+CREATE PROCEDURE RESUMO_APLICA_VENDA (
+    NV        VARCHAR(10),
+    DIA       DATE,
+    FUNC      VARCHAR(10),
+    SITUACAO  VARCHAR(1),
+    TOTAL     NUMERIC(15,2),
+    SINAL     INTEGER
+)
+AS
+DECLARE VARIABLE FORMA VARCHAR(10);
+DECLARE VARIABLE SOMA NUMERIC(18,2);
+DECLARE VARIABLE N INTEGER;
+DECLARE VARIABLE PROD VARCHAR(10);
+DECLARE VARIABLE EAN VARCHAR(13);
+DECLARE VARIABLE DESCR VARCHAR(100);
+DECLARE VARIABLE PRECO NUMERIC(15,2);
+DECLARE VARIABLE UN VARCHAR(10);
+DECLARE VARIABLE QTD NUMERIC(18,3);
+DECLARE VARIABLE DESCTO NUMERIC(18,2);
+BEGIN
+    IF (DIA IS NULL OR NV IS NULL) THEN
+        EXIT;
+    FOR SELECT FORMA_PAGAMENTO, SUM(COALESCE(VALOR_PAGO, 0)), COUNT(*)
+          FROM PAGAMENTO_VENDA
+         WHERE N_VENDA = :NV AND STATUS = 'F'
+         GROUP BY FORMA_PAGAMENTO
+          INTO :FORMA, :SOMA, :N
+    DO
+        EXECUTE PROCEDURE RESUMO_SOMA_PAGAMENTO(:DIA, :FUNC, :FORMA, :SINAL * :SOMA, :SINAL * :N);
+    IF (SITUACAO = 'C') THEN
+        EXECUTE PROCEDURE RESUMO_SOMA_VENDA(:DIA, :FUNC, 0, :SINAL * COALESCE(:TOTAL, 0));
+    IF (SITUACAO = 'F') THEN
+    BEGIN
+        IF (EXISTS (SELECT 1 FROM NFC_E
+                     WHERE N_VENDA = :NV AND STATUS = '6000' AND TIPO = 'V')) THEN
+            EXECUTE PROCEDURE RESUMO_SOMA_VENDA(:DIA, :FUNC, :SINAL * COALESCE(:TOTAL, 0), 0);
+        FOR SELECT COD_PROD, EAN13, DESC_PROD, VAL_PROD, UND, SUM(COALESCE(QTDE, 0)),
+                   SUM(COALESCE(DESCONTO, 0)), SUM(COALESCE(TOTAL_PROD, 0)), COUNT(*)
+              FROM ITEM_VENDA
+             WHERE N_VENDA = :NV AND STATUS = 'F'
+             GROUP BY COD_PROD, EAN13, DESC_PROD, VAL_PROD, UND
+              INTO :PROD, :EAN, :DESCR, :PRECO, :UN, :QTD, :DESCTO, :SOMA, :N
+        DO
+            EXECUTE PROCEDURE RESUMO_SOMA_PRODUTO(:DIA, :FUNC, :PROD, :EAN, :DESCR, :PRECO, :UN,
+                                                  :SINAL * :QTD, :SINAL * :DESCTO,
+                                                  :SINAL * :SOMA, :SINAL * :N);
+    END
+END^
+
+/* The SAT total of a sale follows whether it has at least one accepted answer:
+   DIFERENCA is how many accepted answers of the sale the change added (1) or took
+   away (-1). */
+CREATE PROCEDURE RESUMO_MUDOU_SAT (
+    NV         VARCHAR(10),
+    DIFERENCA  INTEGER
+)
+AS
+DECLARE VARIABLE AGORA INTEGER;
+DECLARE VARIABLE DIA DATE;
+DECLARE VARIABLE FUNC VARCHAR(10);
+DECLARE VARIABLE TOTAL NUMERIC(15,2);
+BEGIN
+    IF (NV IS NULL) THEN
+        EXIT;
+    SELECT COUNT(*) FROM NFC_E
+     WHERE N_VENDA = :NV AND STATUS = '6000' AND TIPO = 'V'
+      INTO :AGORA;
+    IF ((AGORA > 0) = (AGORA - DIFERENCA > 0)) THEN
+        EXIT;
+    FOR SELECT DATA_VENDA, COD_FUNC, VAL_TOTAL FROM VENDA
+         WHERE N_VENDA = :NV AND STATUS = 'F'
+          INTO :DIA, :FUNC, :TOTAL
+    DO
+        EXECUTE PROCEDURE RESUMO_SOMA_VENDA(:DIA, :FUNC,
+                                            IIF(AGORA > 0, 1, -1) * COALESCE(:TOTAL, 0), 0);
+END^
+
+CREATE TRIGGER TR_VENDA_RESUMO FOR VENDA
+ACTIVE AFTER INSERT OR UPDATE OR DELETE POSITION 0
+AS
+BEGIN
+    IF (UPDATING) THEN
+        IF (NEW.N_VENDA = OLD.N_VENDA AND NEW.DATA_VENDA IS NOT DISTINCT FROM OLD.DATA_VENDA
+            AND NEW.COD_FUNC IS NOT DISTINCT FROM OLD.COD_FUNC
+            AND NEW.STATUS IS NOT DISTINCT FROM OLD.STATUS
+            AND NEW.VAL_TOTAL IS NOT DISTINCT FROM OLD.VAL_TOTAL) THEN
+            EXIT;
+    IF (NOT INSERTING) THEN
+        EXECUTE PROCEDURE RESUMO_APLICA_VENDA(OLD.N_VENDA, OLD.DATA_VENDA, OLD.COD_FUNC,
+                                              OLD.STATUS, OLD.VAL_TOTAL, -1);
+    IF (NOT DELETING) THEN
+        EXECUTE PROCEDURE RESUMO_APLICA_VENDA(NEW.N_VENDA, NEW.DATA_VENDA, NEW.COD_FUNC,
+                                              NEW.STATUS, NEW.VAL_TOTAL, 1);
+END^
+
+CREATE TRIGGER TR_PAGAMENTO_VENDA_RESUMO FOR PAGAMENTO_VENDA
+ACTIVE AFTER INSERT OR UPDATE OR DELETE POSITION 0
+AS
+DECLARE VARIABLE DIA DATE;
+DECLARE VARIABLE FUNC VARCHAR(10);
+BEGIN
+    IF (UPDATING) THEN
+        IF (NEW.N_VENDA IS NOT DISTINCT FROM OLD.N_VENDA
+            AND NEW.VALOR_PAGO IS NOT DISTINCT FROM OLD.VALOR_PAGO
+            AND NEW.FORMA_PAGAMENTO IS NOT DISTINCT FROM OLD.FORMA_PAGAMENTO
+            AND NEW.STATUS IS NOT DISTINCT FROM OLD.STATUS) THEN
+            EXIT;
+    IF (NOT INSERTING AND OLD.STATUS = 'F') THEN
+        FOR SELECT DATA_VENDA, COD_FUNC FROM VENDA WHERE N_VENDA = OLD.N_VENDA
+              INTO :DIA, :FUNC
+        DO
+            EXECUTE PROCEDURE RESUMO_SOMA_PAGAMENTO(:DIA, :FUNC, OLD.FORMA_PAGAMENTO,
+                                                    -COALESCE(OLD.VALOR_PAGO, 0), -1);
+    IF (NOT DELETING AND NEW.STATUS = 'F') THEN
+        FOR SELECT DATA_VENDA, COD_FUNC FROM VENDA WHERE N_VENDA = NEW.N_VENDA
+              INTO :DIA, :FUNC
+        DO
+            EXECUTE PROCEDURE RESUMO_SOMA_PAGAMENTO(:DIA, :FUNC, NEW.FORMA_PAGAMENTO,
+                                                    COALESCE(NEW.VALOR_PAGO, 0), 1);
+END^
+
+CREATE TRIGGER TR_ITEM_VENDA_RESUMO FOR ITEM_VENDA
+ACTIVE AFTER INSERT OR UPDATE OR DELETE POSITION 0
+AS
+DECLARE VARIABLE DIA DATE;
+DECLARE VARIABLE FUNC VARCHAR(10);
+BEGIN
+    IF (UPDATING) THEN
+        IF (NEW.N_VENDA IS NOT DISTINCT FROM OLD.N_VENDA
+            AND NEW.COD_PROD IS NOT DISTINCT FROM OLD.COD_PROD
+            AND NEW.EAN13 IS NOT DISTINCT FROM OLD.EAN13
+            AND NEW.DESC_PROD IS NOT DISTINCT FROM OLD.DESC_PROD
+            AND NEW.VAL_PROD IS NOT DISTINCT FROM OLD.VAL_PROD
+            AND NEW.UND IS NOT DISTINCT FROM OLD.UND
+            AND NEW.QTDE IS NOT DISTINCT FROM OLD.QTDE
+            AND NEW.DESCONTO IS NOT DISTINCT FROM OLD.DESCONTO
+            AND NEW.TOTAL_PROD IS NOT DISTINCT FROM OLD.TOTAL_PROD
+            AND NEW.STATUS IS NOT DISTINCT FROM OLD.STATUS) THEN
+            EXIT;
+    IF (NOT INSERTING AND OLD.STATUS = 'F') THEN
+        FOR SELECT DATA_VENDA, COD_FUNC FROM VENDA
+             WHERE N_VENDA = OLD.N_VENDA AND STATUS = 'F'
+              INTO :DIA, :FUNC
+        DO
+            EXECUTE PROCEDURE RESUMO_SOMA_PRODUTO(:DIA, :FUNC, OLD.COD_PROD, OLD.EAN13,
+                OLD.DESC_PROD, OLD.VAL_PROD, OLD.UND, -COALESCE(OLD.QTDE, 0),
+                -COALESCE(OLD.DESCONTO, 0), -COALESCE(OLD.TOTAL_PROD, 0), -1);
+    IF (NOT DELETING AND NEW.STATUS = 'F') THEN
+        FOR SELECT DATA_VENDA, COD_FUNC FROM VENDA
+             WHERE N_VENDA = NEW.N_VENDA AND STATUS = 'F'
+              INTO :DIA, :FUNC
+        DO
+            EXECUTE PROCEDURE RESUMO_SOMA_PRODUTO(:DIA, :FUNC, NEW.COD_PROD, NEW.EAN13,
+                NEW.DESC_PROD, NEW.VAL_PROD, NEW.UND, COALESCE(NEW.QTDE, 0),
+                COALESCE(NEW.DESCONTO, 0), COALESCE(NEW.TOTAL_PROD, 0), 1);
+END^
+
+CREATE TRIGGER TR_NFC_E_RESUMO FOR NFC_E
+ACTIVE AFTER INSERT OR UPDATE OR DELETE POSITION 0
+AS
+DECLARE VARIABLE ANTES BOOLEAN = FALSE;
+DECLARE VARIABLE DEPOIS BOOLEAN = FALSE;
+BEGIN
+    IF (NOT INSERTING) THEN
+        ANTES = COALESCE(OLD.STATUS = '6000' AND OLD.TIPO = 'V', FALSE);
+    IF (NOT DELETING) THEN
+        DEPOIS = COALESCE(NEW.STATUS = '6000' AND NEW.TIPO = 'V', FALSE);
+    IF (UPDATING AND ANTES = DEPOIS AND NEW.N_VENDA IS NOT DISTINCT FROM OLD.N_VENDA) THEN
+        EXIT;
+    IF (ANTES) THEN
+        EXECUTE PROCEDURE RESUMO_MUDOU_SAT(OLD.N_VENDA, -1);
+    IF (DEPOIS) THEN
+        EXECUTE PROCEDURE RESUMO_MUDOU_SAT(NEW.N_VENDA, 1);
 END^
 
 SET TERM ; ^

@@ -2,6 +2,7 @@
 
 #include "app/Consulta.h"
 
+#include <QDate>
 #include <QSqlError>
 #include <QSqlQueryModel>
 
@@ -148,13 +149,14 @@ TConsultaCaixa ConsultaRecebimentosPorTipo(const TFiltroCaixa &filtro)
 
 TConsultaCaixa ConsultaPagamentosPorCodigo(const TFiltroCaixa &filtro)
 {
+    // From the sums the triggers keep per day, operator and code; a code whose
+    // lines all went away is left out, as it would be from the lines themselves.
     return ConsultaFiltradaCaixa(
-        QStringLiteral("SELECT P.FORMA_PAGAMENTO, SUM(P.VALOR_PAGO) AS TOTAL "
-                       "FROM VENDA V "
-                       "INNER JOIN PAGAMENTO_VENDA P ON P.N_VENDA = V.N_VENDA "
-                       "INNER JOIN USUARIO U ON U.COD_USER = V.COD_FUNC"),
-        QStringLiteral("V.DATA_VENDA"), QStringLiteral("U.NOME"), filtro,
-        QStringLiteral("AND P.STATUS = 'F' GROUP BY P.FORMA_PAGAMENTO"));
+        QStringLiteral("SELECT R.FORMA_PAGAMENTO, SUM(R.VALOR) AS TOTAL "
+                       "FROM RESUMO_PAGAMENTO R "
+                       "INNER JOIN USUARIO U ON U.COD_USER = R.COD_FUNC"),
+        QStringLiteral("R.DATA"), QStringLiteral("U.NOME"), filtro,
+        QStringLiteral("GROUP BY R.FORMA_PAGAMENTO HAVING SUM(R.LINHAS) > 0"));
 }
 
 TConsultaCaixa ConsultaVendasPorForma(const TFiltroCaixa &filtro)
@@ -178,16 +180,55 @@ TConsultaCaixa ConsultaLogOrcamentos(const TFiltroCaixa &filtro)
 
 TConsultaCaixa ConsultaProdutosVendidos(const TFiltroCaixa &filtro)
 {
+    // From the sums the triggers keep: the period's whole months from the
+    // monthly rows ("M"), the days before and after them from the daily rows
+    // ("D"). Without a whole month the monthly range is empty and the days
+    // cover the period.
+    const QDate inicio = filtro.Inicial;
+    const QDate fim = filtro.Final;
+    const QDate primeiroMes =
+        inicio.day() == 1 ? inicio : QDate(inicio.year(), inicio.month(), 1).addMonths(1);
+    const QDate fimDosMeses =
+        fim.addDays(1).day() == 1 ? fim : QDate(fim.year(), fim.month(), 1).addDays(-1);
+    QDate mesInicial, mesFinal, antesDosMeses, depoisDosMeses;
+    if (primeiroMes <= fimDosMeses) {
+        mesInicial = primeiroMes;
+        mesFinal = QDate(fimDosMeses.year(), fimDosMeses.month(), 1);
+        antesDosMeses = primeiroMes.addDays(-1);
+        depoisDosMeses = fimDosMeses.addDays(1);
+    } else {
+        mesInicial = fim.addDays(1);
+        mesFinal = fim;
+        antesDosMeses = fim;
+        depoisDosMeses = fim.addDays(1);
+    }
+    const QString colunas = QStringLiteral(
+        "SELECT COD_FUNC, COD_PROD, EAN13, DESC_PROD, VAL_PROD, UND, QTDE, DESCONTO, TOTAL_PROD, "
+        "LINHAS FROM ");
+    TConsultaCaixa c;
+    c.Sql = QStringLiteral("SELECT R.COD_PROD, R.EAN13, R.DESC_PROD, R.VAL_PROD, R.UND, "
+                           "SUM(R.QTDE) AS QTDE, SUM(R.DESCONTO) AS DESCONTO, "
+                           "SUM(R.TOTAL_PROD) AS TOTAL_PROD FROM (") +
+        colunas + QStringLiteral("RESUMO_PRODUTO WHERE PERIODO = 'M' AND DATA BETWEEN :MES_INICIAL "
+                                 "AND :MES_FINAL UNION ALL ") +
+        colunas + QStringLiteral("RESUMO_PRODUTO WHERE PERIODO = 'D' AND DATA BETWEEN :DATA_INICIAL "
+                                 "AND :ANTES_DOS_MESES UNION ALL ") +
+        colunas + QStringLiteral("RESUMO_PRODUTO WHERE PERIODO = 'D' AND DATA BETWEEN "
+                                 ":DEPOIS_DOS_MESES AND :DATA_FINAL) R");
+    c.Parametros = {{QStringLiteral("MES_INICIAL"), mesInicial},
+                    {QStringLiteral("MES_FINAL"), mesFinal},
+                    {QStringLiteral("DATA_INICIAL"), inicio},
+                    {QStringLiteral("ANTES_DOS_MESES"), antesDosMeses},
+                    {QStringLiteral("DEPOIS_DOS_MESES"), depoisDosMeses},
+                    {QStringLiteral("DATA_FINAL"), fim}};
     // The user table only filters here, so "Todos" leaves it out.
-    return ConsultaFiltradaCaixa(
-        QStringLiteral("SELECT I.COD_PROD, I.EAN13, I.DESC_PROD, I.VAL_PROD, I.UND, "
-                       "SUM(I.QTDE) AS QTDE, SUM(I.DESCONTO) AS DESCONTO, "
-                       "SUM(I.TOTAL_PROD) AS TOTAL_PROD "
-                       "FROM VENDA V INNER JOIN ITEM_VENDA I ON I.N_VENDA = V.N_VENDA") +
-            (filtro.Todos() ? QString()
-                            : QStringLiteral(" INNER JOIN USUARIO U ON U.COD_USER = V.COD_FUNC")),
-        QStringLiteral("V.DATA_VENDA"), QStringLiteral("U.NOME"), filtro,
-        QStringLiteral("AND V.STATUS = 'F' AND I.STATUS = 'F' "
-                       "GROUP BY I.COD_PROD, I.EAN13, I.DESC_PROD, I.VAL_PROD, I.UND "
-                       "ORDER BY I.DESC_PROD, I.COD_PROD, I.VAL_PROD"));
+    if (!filtro.Todos()) {
+        c.Sql += QStringLiteral(" INNER JOIN USUARIO U ON U.COD_USER = R.COD_FUNC "
+                                "WHERE U.NOME = :OPERADOR");
+        c.Parametros.append({QStringLiteral("OPERADOR"), filtro.Operador});
+    }
+    c.Sql += QStringLiteral(" GROUP BY R.COD_PROD, R.EAN13, R.DESC_PROD, R.VAL_PROD, R.UND "
+                            "HAVING SUM(R.LINHAS) > 0 "
+                            "ORDER BY R.DESC_PROD, R.COD_PROD, R.VAL_PROD");
+    return c;
 }

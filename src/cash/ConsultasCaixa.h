@@ -64,12 +64,12 @@ TConsultaCaixa ConsultaPagamentosParcela(const QString &nParcela, const TFiltroC
 // first: DESCRICAO, TOTAL.
 TConsultaCaixa ConsultaRecebimentosPorTipo(const TFiltroCaixa &filtro);
 
-// Sales by payment method (finished payment lines of sales whose COD_FUNC is a
-// user), largest sum first: DESCRICAO, TOTAL.
 // Finished payment lines of the period's sales whose COD_FUNC is a user, summed
 // per code (FORMA_PAGAMENTO, TOTAL): what the sales by method and the cash
-// sales are made from.
+// sales are made from. Read from RESUMO_PAGAMENTO (kept by triggers).
 TConsultaCaixa ConsultaPagamentosPorCodigo(const TFiltroCaixa &filtro);
+// Sales by payment method (the sums above by method), largest sum first:
+// DESCRICAO, TOTAL.
 TConsultaCaixa ConsultaVendasPorForma(const TFiltroCaixa &filtro);
 
 // "Log de Orçamentos": LOG rows of the period whose ACAO starts with "OR",
@@ -78,5 +78,6 @@ TConsultaCaixa ConsultaLogOrcamentos(const TFiltroCaixa &filtro);
 
 // "Produtos Vendidos": finished lines of finished sales of the period, by
 // description: COD_PROD, EAN13, DESC_PROD, VAL_PROD, UND, QTDE, DESCONTO,
-// TOTAL_PROD (the last three summed).
+// TOTAL_PROD (the last three summed). Read from RESUMO_PRODUTO (kept by
+// triggers).
 TConsultaCaixa ConsultaProdutosVendidos(const TFiltroCaixa &filtro);

@@ -91,18 +91,14 @@ TConsultaCaixa PagamentosPorCodigo(const TFiltroCaixa &filtro)
     return c;
 }
 
-// Sales accepted by the SAT (counted once however many accepted
-// answers they have) and cancelled sales.
+// Sales accepted by the SAT (counted once however many accepted answers they
+// have) and cancelled sales, from the sums the triggers keep per day and operator.
 TConsultaCaixa VendasSatECanceladas(const TFiltroCaixa &filtro)
 {
     return ConsultaFiltradaCaixa(
-        QStringLiteral("SELECT SUM(CASE WHEN V.STATUS = 'F' AND EXISTS (SELECT 1 FROM NFC_E N "
-                       "WHERE N.N_VENDA = V.N_VENDA AND N.STATUS = '6000' AND N.TIPO = 'V') "
-                       "THEN V.VAL_TOTAL ELSE 0 END) AS TOTAL_SAT, "
-                       "SUM(CASE WHEN V.STATUS = 'C' THEN V.VAL_TOTAL ELSE 0 END) AS CANCELADAS "
-                       "FROM VENDA V INNER JOIN USUARIO U ON U.COD_USER = V.COD_FUNC"),
-        QStringLiteral("V.DATA_VENDA"), QStringLiteral("U.NOME"), filtro,
-        QStringLiteral("AND V.STATUS IN ('F', 'C')"));
+        QStringLiteral("SELECT SUM(R.TOTAL_SAT) AS TOTAL_SAT, SUM(R.CANCELADAS) AS CANCELADAS "
+                       "FROM RESUMO_VENDA R INNER JOIN USUARIO U ON U.COD_USER = R.COD_FUNC"),
+        QStringLiteral("R.DATA"), QStringLiteral("U.NOME"), filtro);
 }
 
 } // namespace

@@ -406,12 +406,12 @@ TEST_F(TotalizadoresCaixaTest, LogDeOrcamentos)
 TEST_F(TotalizadoresCaixaTest, ErroDoBancoViraEErroBanco)
 {
     // A table the statement needs is gone: the database's text comes through.
-    ExecutaSQL("DROP TABLE NFC_E");
+    ExecutaSQL("DROP TABLE USUARIO");
     try {
         Totais(kDia1, kDia2, QStringLiteral("Todos"));
         FAIL() << "no error";
     } catch (const EErroBanco &e) {
-        EXPECT_TRUE(e.Mensagem().contains(QStringLiteral("NFC_E"))) << e.Mensagem().toStdString();
+        EXPECT_TRUE(e.Mensagem().contains(QStringLiteral("USUARIO"))) << e.Mensagem().toStdString();
     }
     // Without any movement nothing past the CAIXA rows is read.
     EXPECT_FALSE(Totais(kDepois.addDays(1), kDepois.addDays(1), QStringLiteral("Todos")).ComMovimento);
