@@ -18,6 +18,7 @@
 #include <kainjow/mustache.hpp>
 #include <zint.h>
 
+#include <cmath>
 #include <cstring>
 #include <optional>
 
@@ -55,20 +56,30 @@ QPaintDevice *DispositivoLayout()
 
 const QString kEsquemaImagem = QStringLiteral("imagem");
 
-QByteArray ImagemZint(int simbologia, const QString &texto, double escala, bool unicode,
-                      bool textoLegivel = true)
+// A symbol made by zint, as PNG. The text goes in as UTF-8 for zint to convert
+// to the symbology's own character set; with `eciUtf8` it stays UTF-8 and is
+// marked as such (ECI 26).
+struct TSimbolo
+{
+    int simbologia;
+    double escala = 1.0;
+    bool textoLegivel = true;
+    bool eciUtf8 = false;
+    int zonaQuieta = 0;  // modules of blank on each side
+};
+
+QByteArray ImagemZint(const TSimbolo &simbolo, const QString &texto)
 {
     zint_symbol *s = ZBarcode_Create();
     if (!s)
         throw EErro(QStringLiteral("Sem memória para gerar o código de barras."));
-    s->symbology = simbologia;
-    s->scale = float(escala > 0 ? escala : 1.0);
-    s->show_hrt = textoLegivel ? 1 : 0;
-    if (unicode) {
-        // UTF-8 marked as such (ECI 26), so accents read back the same.
-        s->input_mode = UNICODE_MODE;
+    s->symbology = simbolo.simbologia;
+    s->scale = float(simbolo.escala > 0 ? simbolo.escala : 1.0);
+    s->show_hrt = simbolo.textoLegivel ? 1 : 0;
+    s->whitespace_width = simbolo.zonaQuieta;
+    s->input_mode = UNICODE_MODE;
+    if (simbolo.eciUtf8)
         s->eci = 26;
-    }
     const QByteArray dados = texto.toUtf8();
     const int r = ZBarcode_Encode_and_Buffer(s, reinterpret_cast<const unsigned char *>(dados.constData()),
                                              int(dados.size()), 0);
@@ -147,6 +158,23 @@ void TRelatorio::Imagem(const QString &nome, const QByteArray &dados)
     m_imagens.insert(nome, img);
 }
 
+void TRelatorio::PaginaPersonalizada(double largura, double altura, const QMarginsF &margens)
+{
+    m_tamanho = TTamanhoPagina::Personalizado;
+    m_papelPersonalizado = QSizeF(largura, altura);
+    m_margensPersonalizadas = margens;
+}
+
+bool TRelatorio::AlturaDoConteudo() const
+{
+    return m_tamanho == TTamanhoPagina::Personalizado && m_papelPersonalizado.height() <= 0;
+}
+
+double TRelatorio::MmParaPx(double mm)
+{
+    return mm * kDpiLayout / kMmPorPolegada;
+}
+
 QPageLayout TRelatorio::LayoutPagina() const
 {
     const QMarginsF margens(10, 10, 10, 10);
@@ -154,6 +182,14 @@ QPageLayout TRelatorio::LayoutPagina() const
     case TTamanhoPagina::A4Paisagem:
         return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, margens,
                            QPageLayout::Millimeter);
+    case TTamanhoPagina::Personalizado: {
+        QSizeF papel = m_papelPersonalizado;
+        if (AlturaDoConteudo())
+            papel.setHeight(std::ceil(Documento()->pageSize().height() / MmParaPx(1)) +
+                            m_margensPersonalizadas.top() + m_margensPersonalizadas.bottom());
+        return QPageLayout(QPageSize(papel, QPageSize::Millimeter, Titulo(), QPageSize::ExactMatch),
+                           QPageLayout::Portrait, m_margensPersonalizadas, QPageLayout::Millimeter);
+    }
     case TTamanhoPagina::Bobina80mm:
         break;
     }
@@ -202,6 +238,13 @@ std::unique_ptr<QTextDocument> TRelatorio::Documento() const
         doc->addResource(QTextDocument::ImageResource, QUrl(it.key()), it.value());
     }
     doc->setHtml(Html());
+    if (AlturaDoConteudo()) {
+        // One page as tall as the contents.
+        doc->setTextWidth(MmParaPx(m_papelPersonalizado.width() - m_margensPersonalizadas.left() -
+                                   m_margensPersonalizadas.right()));
+        doc->setPageSize(QSizeF(doc->textWidth(), doc->size().height() + 1));
+        return doc;
+    }
     const QRectF corpo = LayoutPagina().paintRect(QPageLayout::Millimeter);
     doc->setPageSize(corpo.size() * (kDpiLayout / kMmPorPolegada));
     return doc;
@@ -248,7 +291,7 @@ void TRelatorio::ImprimirEm(const QString &nomeImpressora) const
     if (info.isNull())
         throw EErro(QStringLiteral("A impressora \"%1\" não foi encontrada.").arg(nomeImpressora));
     QPrinter impressora(info, QPrinter::HighResolution);
-    impressora.setDocName(m_nome);
+    impressora.setDocName(Titulo());
     impressora.setFullPage(false);
     impressora.setPageLayout(LayoutPagina());
     Imprimir(impressora);
@@ -257,8 +300,8 @@ void TRelatorio::ImprimirEm(const QString &nomeImpressora) const
 void TRelatorio::Visualizar(QWidget *pai) const
 {
     QPrintPreviewDialog previa(pai);
-    previa.setWindowTitle(QStringLiteral("Visualizar - %1").arg(m_nome));
-    previa.printer()->setDocName(m_nome);
+    previa.setWindowTitle(QStringLiteral("Visualizar - %1").arg(Titulo()));
+    previa.printer()->setDocName(Titulo());
     previa.printer()->setFullPage(false);
     previa.printer()->setPageLayout(LayoutPagina());
     // An error cannot cross Qt's event loop: the first one closes the window and
@@ -281,7 +324,7 @@ void TRelatorio::Visualizar(QWidget *pai) const
 void TRelatorio::SalvarPdf(const QString &caminho) const
 {
     QPdfWriter pdf(caminho);
-    pdf.setTitle(m_nome);
+    pdf.setTitle(Titulo());
     pdf.setCreator(QStringLiteral("PDV"));
     pdf.setPageLayout(LayoutPagina());
     Imprimir(pdf);
@@ -318,16 +361,23 @@ void TRelatorio::RenderizarPng(const QString &caminho, int dpi) const
         throw EErro(QStringLiteral("Não foi possível gravar a imagem %1.").arg(caminho));
 }
 
-QByteArray TRelatorio::CodigoBarrasEAN13(const QString &texto, double escala, bool comDigitos)
+QByteArray TRelatorio::CodigoBarrasEAN13(const QString &texto, double escala, bool comTexto)
 {
     static const QRegularExpression digitos(QStringLiteral("^[0-9]{12,13}$"));
     if (!digitos.match(texto).hasMatch())
         throw EErro(QStringLiteral("Código EAN-13 inválido: \"%1\" (12 dígitos, ou 13 com o dígito verificador).")
                         .arg(texto));
-    return ImagemZint(BARCODE_EANX, texto, escala, false, comDigitos);
+    return ImagemZint({.simbologia = BARCODE_EANX, .escala = escala, .textoLegivel = comTexto}, texto);
 }
 
-QByteArray TRelatorio::QRCode(const QString &texto, double escala)
+QByteArray TRelatorio::CodigoBarras128(const QString &texto, double escala, bool comTexto)
 {
-    return ImagemZint(BARCODE_QRCODE, texto, escala, true);
+    return ImagemZint({.simbologia = BARCODE_CODE128, .escala = escala, .textoLegivel = comTexto, .zonaQuieta = 10},
+                      texto);
+}
+
+QByteArray TRelatorio::QRCode(const QString &texto, double escala, bool marcaUtf8)
+{
+    return ImagemZint({.simbologia = BARCODE_QRCODE, .escala = escala, .textoLegivel = true, .eciUtf8 = marcaUtf8},
+                      texto);
 }

@@ -14,7 +14,9 @@
 #include <QImage>
 #include <QList>
 #include <QMap>
+#include <QMarginsF>
 #include <QPageLayout>
+#include <QSizeF>
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
@@ -28,6 +30,7 @@ class QWidget;
 enum class TTamanhoPagina {
     Bobina80mm,  // 80 mm roll cut at 297 mm, 10 mm margins
     A4Paisagem,  // A4 landscape, 10 mm margins
+    Personalizado,  // the size and margins given with PaginaPersonalizada()
 };
 
 class TRelatorio
@@ -59,7 +62,19 @@ public:
 
     void TamanhoPagina(TTamanhoPagina tamanho) { m_tamanho = tamanho; }
     TTamanhoPagina TamanhoPagina() const { return m_tamanho; }
+    // A page of `largura` x `altura` with `margens`, all in millimetres (the
+    // page size becomes Personalizado). An `altura` of 0 makes one page as tall
+    // as the contents, as on a roll with no page length.
+    void PaginaPersonalizada(double largura, double altura, const QMarginsF &margens);
     QPageLayout LayoutPagina() const;
+
+    // The document's name on the printer, in the PDF and on the preview window;
+    // the template's name unless set.
+    void Titulo(const QString &titulo) { m_titulo = titulo; }
+    QString Titulo() const { return m_titulo.isEmpty() ? m_nome : m_titulo; }
+
+    // `mm` in the templates' pixels (1/96 inch), for sizes computed from the page.
+    static double MmParaPx(double mm);
 
     // The filled template (HTML).
     QString Html() const;
@@ -81,11 +96,16 @@ public:
     // Images made with zint, as PNG data. `escala` multiplies the module size
     // (one module is two pixels at scale 1). Raise EErro with zint's own text
     // when the content cannot be encoded (an EAN-13 takes 12 digits, or 13 with
-    // the right check digit). The EAN-13 prints its digits under the bars
-    // unless `comDigitos` is false (bars only).
+    // the right check digit; a Code-128 only Latin-1 text). The bar codes print
+    // their text under the bars unless `comTexto` is false (bars only); the
+    // Code-128 keeps its quiet zone of ten modules on each side. The QR code
+    // marks its text as UTF-8 (ECI 26) so accents read back the same, unless
+    // `marcaUtf8` is false: plain text, for readers that expect ASCII only.
     static QByteArray CodigoBarrasEAN13(const QString &texto, double escala = 1.0,
-                                        bool comDigitos = true);
-    static QByteArray QRCode(const QString &texto, double escala = 1.0);
+                                        bool comTexto = true);
+    static QByteArray CodigoBarras128(const QString &texto, double escala = 1.0,
+                                      bool comTexto = true);
+    static QByteArray QRCode(const QString &texto, double escala = 1.0, bool marcaUtf8 = true);
 
 private:
     struct TDoTexto {};
@@ -94,6 +114,7 @@ private:
 
     // The document laid out on the body of the page, in layout units (1/96 inch).
     std::unique_ptr<QTextDocument> Documento() const;
+    bool AlturaDoConteudo() const;
     // Paints page `pagina` (from 0) of `doc`; the painter's origin is the top-left
     // of the body of that page, in device pixels at `dpiX` x `dpiY`.
     static void PintarPagina(QTextDocument &doc, QPainter &p, int pagina, double dpiX, double dpiY);
@@ -102,6 +123,9 @@ private:
     QString m_nome;
     QString m_modelo;
     TTamanhoPagina m_tamanho;
+    QSizeF m_papelPersonalizado;      // mm
+    QMarginsF m_margensPersonalizadas;  // mm
+    QString m_titulo;
     QMap<QString, QString> m_variaveis;
     QMap<QString, QList<QVariantMap>> m_conjuntos;
     QMap<QString, QImage> m_imagens;
