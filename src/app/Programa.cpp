@@ -8,6 +8,7 @@
 #include "app/TfrmPrincipal.h"
 #include "sale/LigacaoVenda.h"
 #include "cash/LigacaoCaixa.h"
+#include "fiscal/LigacaoFiscal.h"
 #include "app/TdmConexao.h"
 #include "app/TfrmSplash.h"
 #include "app/Versao.h"
@@ -51,6 +52,7 @@ int AbrirJanelaPrincipal(QApplication &app)
     TfrmPrincipal principal;
     LigaJanelasVenda(principal);
     LigaJanelasCaixa(principal);
+    LigaJanelasFiscal(principal);
     if (!principal.FormCreate())
         return 0;
     principal.show();

@@ -9,6 +9,9 @@
 #include "app/Relogio.h"
 #include "app/TdmConexao.h"
 #include "components/posprinter/TImpressoraPOS.h"
+#include "components/sat/ExtratoSATESCPOS.h"
+#include "components/sat/ExtratoSATRelatorio.h"
+#include "components/sat/TComponenteSAT.h"
 #include "platform/Processos.h"
 #include "sale/ConjuntosPagamento.h"
 
@@ -127,8 +130,12 @@ Tdm::Tdm(SemCarregar)
     : cdsPagamentoVenda(std::make_unique<TcdsPagamentoVenda>()),
       cdsParcela(std::make_unique<TcdsParcela>()),
       ImpressoraPOS(std::make_unique<TImpressoraPOS>()),
-      ImpressoraPOSGaveta(std::make_unique<TImpressoraPOS>())
+      ImpressoraPOSGaveta(std::make_unique<TImpressoraPOS>()),
+      ComponenteSAT(std::make_unique<TComponenteSAT>()),
+      ExtratoSATESCPOS(std::make_unique<TExtratoSATESCPOS>(ImpressoraPOS.get())),
+      ExtratoSATRelatorio(std::make_unique<TExtratoSATRelatorio>())
 {
+    LigaCallbacksSAT();
     if (!g_instancia)
         g_instancia = this;
 }

@@ -18,6 +18,9 @@
 
 class QComboBox;
 class QWidget;
+class TComponenteSAT;
+class TExtratoSATESCPOS;
+class TExtratoSATRelatorio;
 class TImpressoraPOS;
 class TcdsPagamentoVenda;
 class TcdsParcela;
@@ -102,9 +105,18 @@ public:
     static QString FormataImpressaoTotalizadores(const QString &Rotulo, const QString &Valor,
                                                  TAlinhamento Alinhamento);
 
-    // Applies the printer configuration to the receipt printer before a print
+    // Applies the printer configuration to the receipt printer before a print,
+    // and gives the SAT component the extrato of that printer
     // (src/printing/AjustaImpressora.cpp). Raises EErro with the printer's text.
     void AjustaImpressora();
+    // Brings the SAT component into the state the settings records describe,
+    // before every device operation (src/fiscal/ConfiguracaoSAT.cpp). A failure
+    // is shown ("ERRO AO CONFIGURAR PARÂMETROS DO SAT !") and not raised; the
+    // next device call then fails with the component's own message.
+    void AjustaComponenteSAT();
+    // Whole days between the device's date and its last transmission. Raises
+    // EErro with the device's message when the status cannot be read.
+    int verificarDiasSemEnviar();
     // Applies the drawer settings (GAVETA/MODELO and PORTA) to the drawer printer
     // (src/printing/AjustaGaveta.cpp). False when the drawer is not configured, or
     // after showing why it could not be set up.
@@ -142,6 +154,11 @@ public:
     // The receipt printer, and the printer that only drives the cash drawer.
     std::unique_ptr<TImpressoraPOS> ImpressoraPOS;
     std::unique_ptr<TImpressoraPOS> ImpressoraPOSGaveta;
+    // The SAT device's component; configured by AjustaComponenteSAT. Its
+    // extrato is one of the two below, chosen by AjustaImpressora.
+    std::unique_ptr<TComponenteSAT> ComponenteSAT;
+    std::unique_ptr<TExtratoSATESCPOS> ExtratoSATESCPOS;
+    std::unique_ptr<TExtratoSATRelatorio> ExtratoSATRelatorio;
 
     // Device state kept for the peripherals.
     double FUltimoPeso = 0;
@@ -152,6 +169,8 @@ public:
     bool SkinAtiva() const { return m_skin; }
 
 private:
+    // The component's three callbacks: activation code, signAC, log line.
+    void LigaCallbacksSAT();
     std::map<QString, std::unique_ptr<TCadeiaDados>> m_cadeias;
     bool m_skin = false;
 };

@@ -3,6 +3,9 @@
 #include "app/Erro.h"
 #include "app/Tdm.h"
 #include "components/posprinter/TImpressoraPOS.h"
+#include "components/sat/ExtratoSATESCPOS.h"
+#include "components/sat/ExtratoSATRelatorio.h"
+#include "components/sat/TComponenteSAT.h"
 
 void Tdm::AjustaImpressora()
 {
@@ -14,9 +17,13 @@ void Tdm::AjustaImpressora()
         config.FStatusImpressora = 1;
         if (config.FImpressoraESCPOS != 1) {
             // A system printer, driven through report templates: the receipt
-            // printer stays off. (The fiscal receipt's report settings join here.)
+            // printer stays off and the fiscal extrato is the report's.
+            ExtratoSATRelatorio->AplicarConfiguracao(config);
+            ComponenteSAT->Extrato = ExtratoSATRelatorio.get();
             return;
         }
+        ExtratoSATESCPOS->PosPrinter = ImpressoraPOS.get();
+        ComponenteSAT->Extrato = ExtratoSATESCPOS.get();
         ImpressoraPOS->SetPorta(config.FPorta);
         ImpressoraPOS->SetLarguraLinhaCodigoBarra(config.FLarguraLinhaCodigoBarra);
         ImpressoraPOS->SetColunas(config.FColunas);
