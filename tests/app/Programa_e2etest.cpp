@@ -393,7 +393,11 @@ QString ProgramaE2E::Entra(TProcessoGuardado &pdv, const TCaixaAberto &c)
 {
     Inicia(pdv.processo, c.programa);
     const QString login = EsperaJanelaChamada(pdv.processo, QRegularExpression(QStringLiteral("^Login :- PDV$")), 90000);
-    EXPECT_FALSE(login.isEmpty()) << pdv.processo.readAllStandardError().toStdString();
+    EXPECT_FALSE(login.isEmpty())
+        << (pdv.processo.state() == QProcess::NotRunning
+                ? "o programa terminou, código " + std::to_string(pdv.processo.exitCode()) + ": "
+                : std::string("o programa segue aberto sem a janela: "))
+        << pdv.processo.readAllStandardError().toStdString();
     if (login.isEmpty())
         return {};
     XDoTool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), login});
