@@ -2,6 +2,7 @@
 
 #include "app/Autenticacao.h"
 #include "app/BarraTitulo.h"
+#include "app/BotoesGravarFechar.h"
 #include "app/Consulta.h"
 #include "app/Erro.h"
 #include "app/EstiloSenha.h"
@@ -123,18 +124,9 @@ TfrmSuprimento::TfrmSuprimento(QWidget *parent) : TFormBase(parent)
     campos->addRow(Rotulo(QStringLiteral("Observação"), this), observacao);
     campos->addRow(QString(), ckbCupom);
 
-    btnGravar = new QPushButton(QStringLiteral("Gravar (F5)"), this);
-    btnGravar->setObjectName(QStringLiteral("btnGravar"));
-    btnFechar = new QPushButton(QStringLiteral("Fechar (ESC)"), this);
-    btnFechar->setObjectName(QStringLiteral("btnFechar"));
-    for (QPushButton *botao : {btnGravar, btnFechar})
-        botao->setAutoDefault(false);
+    auto *botoes = LinhaGravarFechar(this, btnGravar, btnFechar);
     connect(btnGravar, &QPushButton::clicked, this, &TfrmSuprimento::Gravar);
     connect(btnFechar, &QPushButton::clicked, this, &TfrmSuprimento::close);
-    auto *botoes = new QHBoxLayout;
-    botoes->addStretch();
-    botoes->addWidget(btnGravar);
-    botoes->addWidget(btnFechar);
 
     auto *grupos = new QHBoxLayout;
     grupos->addWidget(rbOperacao, 1);

@@ -1,6 +1,7 @@
 #include "sale/TfrmAcrescimoDesconto.h"
 
 #include "app/BarraTitulo.h"
+#include "app/BotoesGravarFechar.h"
 #include "app/Erro.h"
 #include "app/Formatacao.h"
 #include "app/Mensagens.h"
@@ -69,18 +70,9 @@ TfrmAcrescimoDesconto::TfrmAcrescimoDesconto(QWidget *parent) : TFormBase(parent
     campos->addRow(Rotulo(QStringLiteral("Tipo:"), this), cmbDescontoAcrescimo);
     campos->addRow(Rotulo(QStringLiteral("Valor:"), this), edtValor);
 
-    btnGravar = new QPushButton(QStringLiteral("Gravar (F5)"), this);
-    btnGravar->setObjectName(QStringLiteral("btnGravar"));
-    btnFechar = new QPushButton(QStringLiteral("Fechar (ESC)"), this);
-    btnFechar->setObjectName(QStringLiteral("btnFechar"));
-    for (QPushButton *botao : {btnGravar, btnFechar})
-        botao->setAutoDefault(false);
+    auto *botoes = LinhaGravarFechar(this, btnGravar, btnFechar);
     connect(btnGravar, &QPushButton::clicked, this, &TfrmAcrescimoDesconto::Gravar);
     connect(btnFechar, &QPushButton::clicked, this, &TfrmAcrescimoDesconto::close);
-    auto *botoes = new QHBoxLayout;
-    botoes->addStretch();
-    botoes->addWidget(btnGravar);
-    botoes->addWidget(btnFechar);
 
     auto *conteudo = new QVBoxLayout;
     conteudo->setContentsMargins(24, 16, 24, 16);
