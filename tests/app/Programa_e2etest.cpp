@@ -50,29 +50,31 @@ public:
         s_display = qEnvironmentVariable("DISPLAY");
         if (!s_display.isEmpty())
             return;
-        const int base = 90 + int(getpid() % 50);
-        for (int n = base; n < base + 30 && s_display.isEmpty(); ++n) {
-            const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(n);
-            if (QFileInfo::exists(socket) || QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
-                continue;
-            auto xvfb = std::make_unique<QProcess>();
-            xvfb->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-            xvfb->setStandardOutputFile(QProcess::nullDevice());
-            xvfb->start(QStringLiteral("Xvfb"), {QStringLiteral(":%1").arg(n), QStringLiteral("-screen"),
-                                                 QStringLiteral("0"), QStringLiteral("1366x768x24"),
-                                                 QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-            if (!xvfb->waitForStarted(5000))
-                return;
-            const QDeadlineTimer prazo(10000);
-            while (!QFileInfo::exists(socket) && xvfb->state() == QProcess::Running && !prazo.hasExpired())
-                QThread::msleep(50);
-            if (QFileInfo::exists(socket) && xvfb->state() == QProcess::Running) {
-                s_display = QStringLiteral(":%1").arg(n);
-                s_xvfb = std::move(xvfb);
-            } else {
-                xvfb->kill();
-                xvfb->waitForFinished(5000);
-            }
+        // Xvfb picks a free display itself and writes its number on the given
+        // descriptor once it accepts clients: no race with the other test
+        // processes that start their own server at the same moment.
+        auto xvfb = std::make_unique<QProcess>();
+        xvfb->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        xvfb->start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"),
+                                             QStringLiteral("-screen"), QStringLiteral("0"),
+                                             QStringLiteral("1366x768x24"), QStringLiteral("-nolisten"),
+                                             QStringLiteral("tcp")});
+        if (!xvfb->waitForStarted(5000))
+            return;
+        QByteArray saida;
+        const QDeadlineTimer prazo(15000);
+        while (!saida.contains('\n') && xvfb->state() == QProcess::Running && !prazo.hasExpired()) {
+            xvfb->waitForReadyRead(200);
+            saida += xvfb->readAllStandardOutput();
+        }
+        bool ok = false;
+        const int numero = saida.trimmed().toInt(&ok);
+        if (ok && xvfb->state() == QProcess::Running) {
+            s_display = QStringLiteral(":%1").arg(numero);
+            s_xvfb = std::move(xvfb);
+        } else {
+            xvfb->kill();
+            xvfb->waitForFinished(5000);
         }
     }
 
@@ -178,6 +180,31 @@ QString EsperaJanelaChamada(QProcess &processo, const QRegularExpression &titulo
         QThread::msleep(150);
     }
     return QString();
+}
+
+// What became of a program that did not show the expected window: its exit
+// code, or the titles of its visible windows and where each of its threads is.
+std::string ComoEsta(QProcess &processo)
+{
+    if (processo.state() == QProcess::NotRunning)
+        return "o programa terminou, código " + std::to_string(processo.exitCode()) + ": " +
+               processo.readAllStandardError().toStdString();
+    QStringList titulos;
+    for (const QString &janela : JanelasVisiveis(processo.processId()))
+        titulos << QLatin1Char('"') + NomeJanela(janela) + QLatin1Char('"');
+    std::string texto = "o programa segue aberto; janelas visíveis: [" +
+                        titulos.join(QStringLiteral(", ")).toStdString() + "]\n" +
+                        processo.readAllStandardError().toStdString();
+    QProcess gdb;
+    gdb.setProcessChannelMode(QProcess::MergedChannels);
+    gdb.start(QStringLiteral("gdb"), {QStringLiteral("-p"), QString::number(processo.processId()),
+                                      QStringLiteral("-batch"), QStringLiteral("-ex"),
+                                      QStringLiteral("thread apply all bt 25")});
+    if (gdb.waitForFinished(120000))
+        texto += "\n" + gdb.readAllStandardOutput().toStdString();
+    else
+        gdb.kill();
+    return texto;
 }
 
 // The first row of a query on a database file no program is running on.
@@ -326,8 +353,8 @@ TEST_F(ProgramaE2E, SegundaCopiaTerminaEAPrimeiraVemParaFrente)
                 login = janela;
         QThread::msleep(200);
     }
-    ASSERT_FALSE(login.isEmpty()) << "a primeira cópia não chegou ao login "
-                                  << primeira.processo.readAllStandardError().toStdString();
+    ASSERT_FALSE(login.isEmpty()) << "a primeira cópia não chegou ao login: "
+                                  << ComoEsta(primeira.processo);
     const QString trava = Caminho(QStringLiteral("run/PDV.lock"));
     EXPECT_TRUE(QFileInfo::exists(trava));
 
@@ -393,11 +420,7 @@ QString ProgramaE2E::Entra(TProcessoGuardado &pdv, const TCaixaAberto &c)
 {
     Inicia(pdv.processo, c.programa);
     const QString login = EsperaJanelaChamada(pdv.processo, QRegularExpression(QStringLiteral("^Login :- PDV$")), 90000);
-    EXPECT_FALSE(login.isEmpty())
-        << (pdv.processo.state() == QProcess::NotRunning
-                ? "o programa terminou, código " + std::to_string(pdv.processo.exitCode()) + ": "
-                : std::string("o programa segue aberto sem a janela: "))
-        << pdv.processo.readAllStandardError().toStdString();
+    EXPECT_FALSE(login.isEmpty()) << ComoEsta(pdv.processo);
     if (login.isEmpty())
         return {};
     XDoTool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), login});
@@ -562,7 +585,7 @@ TEST_F(ProgramaE2E, CaixaAbertoPelaJanelaDoInicioEFechamentoImpresso)
     TProcessoGuardado pdv;
     Inicia(pdv.processo, c.programa);
     const QString login = EsperaJanelaChamada(pdv.processo, QRegularExpression(QStringLiteral("^Login :- PDV$")), 90000);
-    ASSERT_FALSE(login.isEmpty()) << pdv.processo.readAllStandardError().toStdString();
+    ASSERT_FALSE(login.isEmpty()) << ComoEsta(pdv.processo);
     XDoTool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), login});
     Digita(QStringLiteral("ADMIN"));
     Tecla(QStringLiteral("Return"));
