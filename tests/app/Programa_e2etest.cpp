@@ -15,6 +15,7 @@
 #include <QSqlRecord>
 #include <QUuid>
 #include <QTemporaryDir>
+#include <QLockFile>
 #include <QThread>
 #include <csignal>
 #include <gtest/gtest.h>
@@ -50,37 +51,49 @@ public:
         s_display = qEnvironmentVariable("DISPLAY");
         if (!s_display.isEmpty())
             return;
-        // Xvfb picks a free display itself and writes its number on the given
-        // descriptor once it accepts clients: no race with the other test
-        // processes that start their own server at the same moment.
-        auto xvfb = std::make_unique<QProcess>();
-        xvfb->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        xvfb->start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"),
-                                             QStringLiteral("-screen"), QStringLiteral("0"),
-                                             QStringLiteral("1366x768x24"), QStringLiteral("-nolisten"),
-                                             QStringLiteral("tcp")});
-        if (!xvfb->waitForStarted(5000))
+        // Without -noreset the server starts over each time its last client
+        // leaves (a probe of xdotool, say), and a program connecting in that
+        // moment is refused. A server started on a display number already in
+        // use removes the socket file of the server there before it finds out
+        // (Xvfb's own -displayfd search does just that), so the number is
+        // chosen here, one test process at a time, among those with neither
+        // lock nor socket.
+        QLockFile trava(QStringLiteral("/tmp/pdv-e2e-xvfb.lock"));
+        if (!trava.tryLock(120000))
             return;
-        QByteArray saida;
-        const QDeadlineTimer prazo(15000);
-        while (!saida.contains('\n') && xvfb->state() == QProcess::Running && !prazo.hasExpired()) {
-            xvfb->waitForReadyRead(200);
-            saida += xvfb->readAllStandardOutput();
-        }
-        bool ok = false;
-        const int numero = saida.trimmed().toInt(&ok);
-        if (ok && xvfb->state() == QProcess::Running) {
-            s_display = QStringLiteral(":%1").arg(numero);
-            s_xvfb = std::move(xvfb);
-        } else {
-            xvfb->kill();
-            xvfb->waitForFinished(5000);
+        for (int n = 90; n < 190 && s_display.isEmpty(); ++n) {
+            const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(n);
+            if (QFileInfo::exists(socket) || QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
+                continue;
+            auto xvfb = std::make_unique<QProcess>();
+            xvfb->setStandardOutputFile(QProcess::nullDevice());
+            xvfb->setStandardErrorFile(QProcess::nullDevice());
+            xvfb->start(QStringLiteral("Xvfb"), {QStringLiteral(":%1").arg(n), QStringLiteral("-screen"),
+                                                 QStringLiteral("0"), QStringLiteral("1366x768x24"),
+                                                 QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+                                                 QStringLiteral("-noreset")});
+            if (!xvfb->waitForStarted(5000))
+                return;
+            const QDeadlineTimer prazo(15000);
+            s_display = QStringLiteral(":%1").arg(n);
+            bool pronto = false;
+            while (!(pronto = Responde()) && xvfb->state() == QProcess::Running && !prazo.hasExpired())
+                xvfb->waitForFinished(100);
+            if (pronto && xvfb->state() == QProcess::Running) {
+                s_xvfb = std::move(xvfb);
+            } else {
+                s_display.clear();
+                xvfb->kill();
+                xvfb->waitForFinished(5000);
+            }
         }
     }
 
     static void Para()
     {
         if (s_xvfb) {
+            QLockFile trava(QStringLiteral("/tmp/pdv-e2e-xvfb.lock"));
+            trava.tryLock(120000);
             s_xvfb->terminate();
             if (!s_xvfb->waitForFinished(5000)) {
                 s_xvfb->kill();
@@ -91,6 +104,18 @@ public:
     }
 
 private:
+    // A client can open the display and read its size.
+    static bool Responde()
+    {
+        QProcess x;
+        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+        ambiente.insert(QStringLiteral("DISPLAY"), s_display);
+        x.setProcessEnvironment(ambiente);
+        x.setStandardErrorFile(QProcess::nullDevice());
+        x.start(QStringLiteral("xdotool"), {QStringLiteral("getdisplaygeometry")});
+        return x.waitForFinished(5000) && x.exitStatus() == QProcess::NormalExit && x.exitCode() == 0;
+    }
+
     static inline QString s_display;
     static inline std::unique_ptr<QProcess> s_xvfb;
 };
@@ -146,7 +171,7 @@ QString EsperaJanela(QProcess &processo, int ms)
         const QStringList janelas = JanelasVisiveis(processo.processId());
         if (!janelas.isEmpty())
             return janelas.first();
-        QThread::msleep(100);
+        processo.waitForFinished(100);
     }
     return QString();
 }
@@ -177,18 +202,28 @@ QString EsperaJanelaChamada(QProcess &processo, const QRegularExpression &titulo
         for (const QString &janela : JanelasVisiveis(processo.processId()))
             if (titulo.match(NomeJanela(janela)).hasMatch())
                 return janela;
-        QThread::msleep(150);
+        processo.waitForFinished(150);
     }
     return QString();
 }
 
 // What became of a program that did not show the expected window: its exit
 // code, or the titles of its visible windows and where each of its threads is.
-std::string ComoEsta(QProcess &processo)
+std::string ComoEsta(QProcess &processo, const QString &pastaPrograma)
 {
-    if (processo.state() == QProcess::NotRunning)
-        return "o programa terminou, código " + std::to_string(processo.exitCode()) + ": " +
-               processo.readAllStandardError().toStdString();
+    // The state of a child is only brought up to date by waiting on it.
+    processo.waitForFinished(1000);
+    if (processo.state() == QProcess::NotRunning) {
+        std::string texto = processo.exitStatus() == QProcess::CrashExit
+                                ? "o programa caiu (sinal): "
+                                : "o programa terminou, código " + std::to_string(processo.exitCode()) + ": ";
+        texto += processo.readAllStandardError().toStdString();
+        const QDir pasta(pastaPrograma);
+        for (const QString &nome : pasta.entryList({QStringLiteral("RelatorioFalha-*.txt"),
+                                                     QStringLiteral("log.txt")}, QDir::Files))
+            texto += "\n--- " + nome.toStdString() + "\n" + LeArquivo(pasta.filePath(nome)).toStdString();
+        return texto;
+    }
     QStringList titulos;
     for (const QString &janela : JanelasVisiveis(processo.processId()))
         titulos << QLatin1Char('"') + NomeJanela(janela) + QLatin1Char('"');
@@ -351,10 +386,10 @@ TEST_F(ProgramaE2E, SegundaCopiaTerminaEAPrimeiraVemParaFrente)
         for (const QString &janela : JanelasVisiveis(primeira.processo.processId()))
             if (NomeJanela(janela) == QStringLiteral("Login :- PDV"))
                 login = janela;
-        QThread::msleep(200);
+        primeira.processo.waitForFinished(200);
     }
     ASSERT_FALSE(login.isEmpty()) << "a primeira cópia não chegou ao login: "
-                                  << ComoEsta(primeira.processo);
+                                  << ComoEsta(primeira.processo, programa);
     const QString trava = Caminho(QStringLiteral("run/PDV.lock"));
     EXPECT_TRUE(QFileInfo::exists(trava));
 
@@ -420,7 +455,7 @@ QString ProgramaE2E::Entra(TProcessoGuardado &pdv, const TCaixaAberto &c)
 {
     Inicia(pdv.processo, c.programa);
     const QString login = EsperaJanelaChamada(pdv.processo, QRegularExpression(QStringLiteral("^Login :- PDV$")), 90000);
-    EXPECT_FALSE(login.isEmpty()) << ComoEsta(pdv.processo);
+    EXPECT_FALSE(login.isEmpty()) << ComoEsta(pdv.processo, c.programa);
     if (login.isEmpty())
         return {};
     XDoTool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), login});
@@ -585,7 +620,7 @@ TEST_F(ProgramaE2E, CaixaAbertoPelaJanelaDoInicioEFechamentoImpresso)
     TProcessoGuardado pdv;
     Inicia(pdv.processo, c.programa);
     const QString login = EsperaJanelaChamada(pdv.processo, QRegularExpression(QStringLiteral("^Login :- PDV$")), 90000);
-    ASSERT_FALSE(login.isEmpty()) << ComoEsta(pdv.processo);
+    ASSERT_FALSE(login.isEmpty()) << ComoEsta(pdv.processo, c.programa);
     XDoTool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), login});
     Digita(QStringLiteral("ADMIN"));
     Tecla(QStringLiteral("Return"));
@@ -612,7 +647,8 @@ TEST_F(ProgramaE2E, CaixaAbertoPelaJanelaDoInicioEFechamentoImpresso)
     const QDeadlineTimer prazoAbertura(30000);
     while (!prazoAbertura.hasExpired() && JanelasVisiveis(pdv.processo.processId()).contains(janela))
         QThread::msleep(150);
-    ASSERT_FALSE(JanelasVisiveis(pdv.processo.processId()).contains(janela)) << "a abertura não fechou a janela";
+    ASSERT_FALSE(JanelasVisiveis(pdv.processo.processId()).contains(janela))
+        << "a abertura não fechou a janela: " << ComoEsta(pdv.processo, c.programa);
 
     // F5 on the main menu opens the window again; "Imprimir Totalizadores".
     const QString principal = EsperaJanelaChamada(pdv.processo, QRegularExpression(QStringLiteral("Versão")), 30000);
