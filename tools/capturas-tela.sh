@@ -16,7 +16,9 @@ VITRINE="$BUILD/tests/vitrine_mensagens"
 
 TEMP="$(mktemp -d)"
 TELA=":$(( 70 + $$ % 20 ))"
-Xvfb "$TELA" -screen 0 1366x768x24 -nolisten tcp >/dev/null 2>&1 &
+# -noreset: without it the server starts over whenever its last client leaves,
+# and a program connecting in that moment is refused.
+Xvfb "$TELA" -screen 0 1366x768x24 -nolisten tcp -noreset >/dev/null 2>&1 &
 XVFB=$!
 PIDS=()
 encerrar() {
