@@ -5,7 +5,6 @@
 #include "app/PastaPrograma.h"
 #include "app/StatusFirebird.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -239,19 +238,18 @@ QString ScriptDemo()
 
 namespace {
 
-// Points the demo's printer port, SAT library and CF-e folders at this machine.
+// Points the demo's printer port and CF-e folders at this machine. The SAT
+// library keeps the demo's name, relative to the program folder, where the
+// device library of the machine goes (./pdv run links the build's emulator).
 void AjustaCaminhosDemo(QSqlDatabase banco)
 {
     const QDir pasta(PastaPrograma());
-    const QString biblioteca = QDir(QCoreApplication::applicationDirPath())
-                                   .filePath(QStringLiteral("tools/sat-emulator/libsatemulador.so"));
     ExecutaSQL(banco, QStringLiteral("UPDATE CONFIG SET PORTA = :porta"),
                {{"porta", pasta.filePath(QStringLiteral("impressora.prn"))}});
     ExecutaSQL(banco,
-               QStringLiteral("UPDATE SAT SET NOME_DLL = :dll, PASTA_VENDA = :venda, "
+               QStringLiteral("UPDATE SAT SET PASTA_VENDA = :venda, "
                               "PASTA_CANCELADA = :cancelada, PASTA_ENVIO = :envio"),
-               {{"dll", biblioteca},
-                {"venda", pasta.filePath(QStringLiteral("CFe/Vendas"))},
+               {{"venda", pasta.filePath(QStringLiteral("CFe/Vendas"))},
                 {"cancelada", pasta.filePath(QStringLiteral("CFe/Canceladas"))},
                 {"envio", pasta.filePath(QStringLiteral("CFe/Envio"))}});
 }

@@ -4,7 +4,6 @@
 #include "app/CriacaoBanco.h"
 #include "app/Erro.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <gtest/gtest.h>
@@ -25,9 +24,9 @@ TEST(CriarBancoDados, LojaDeDemonstracaoApontaParaAPastaDoPrograma)
               programa.filePath(QStringLiteral("impressora.prn")));
     EXPECT_EQ(ConsultaValor(QStringLiteral("SELECT PASTA_VENDA FROM SAT")).toString(),
               programa.filePath(QStringLiteral("CFe/Vendas")));
-    EXPECT_TRUE(ConsultaValor(QStringLiteral("SELECT NOME_DLL FROM SAT"))
-                    .toString()
-                    .startsWith(QCoreApplication::applicationDirPath()));
+    // The device library is looked for in the program folder.
+    EXPECT_EQ(ConsultaValor(QStringLiteral("SELECT NOME_DLL FROM SAT")).toString(),
+              QStringLiteral("libsatemulador.so"));
     EXPECT_GE(ConsultaValor(QStringLiteral("SELECT COUNT(*) FROM PRODUTO")).toInt(), 300);
     EXPECT_EQ(ConsultaValor(QStringLiteral("SELECT NOME_RAZAO FROM CLIENTE WHERE COD_CLI = '001'"))
                   .toString(),

@@ -97,6 +97,18 @@ TEST_F(ConfiguracaoSATTest, ConfiguraDosRegistrosACadaUso)
     EXPECT_TRUE(sat.Config.emit_IM.isEmpty());
 }
 
+// The demo row as it stands, with the device library linked into the program
+// folder as ./pdv run does: the demo shop has a device that answers.
+TEST_F(ConfiguracaoSATTest, LinhaDaDemoAchaOAparelhoNaPastaDoPrograma)
+{
+    modulo = std::make_unique<Tdm>();
+    ASSERT_EQ(modulo->ConfigSAT->FNomeDll, QStringLiteral("libsatemulador.so"));
+    ASSERT_TRUE(QFile::link(QString::fromUtf8(PDV_SAT_EMULADOR), ArquivoNaPasta(QStringLiteral("libsatemulador.so"))));
+    modulo->AjustaComponenteSAT();
+    EXPECT_TRUE(mensagens->Mensagens.isEmpty());
+    EXPECT_EQ(Sat().ConsultarSAT().codigoDeRetorno, 8000);
+}
+
 TEST_F(ConfiguracaoSATTest, FalhaNaConfiguracaoAparecePorUmaMensagem)
 {
     const struct
