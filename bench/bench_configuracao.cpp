@@ -1,11 +1,11 @@
 // One configuration read and GerarId on the demo database.
 //
 // Build (Release) and run:  ./pdv build && build/release/bench/bench_configuracao
+#include "PrincipalBench.h"
 #include "app/CriacaoBanco.h"
 #include "app/Tdm.h"
 #include "app/TdmConexao.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -86,11 +86,4 @@ BENCHMARK(BM_GerarIdProduto);
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+PDV_BENCHMARK_MAIN()

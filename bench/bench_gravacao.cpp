@@ -3,6 +3,7 @@
 // transaction, through the same driver.
 //
 // Build (Release) and run:  ./pdv build && build/release/bench/bench_gravacao
+#include "PrincipalBench.h"
 #include "GeradorCatalogo.h"
 
 #include "app/Consulta.h"
@@ -13,7 +14,6 @@
 #include "sale/GravacaoVenda.h"
 #include "sale/UVenda.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -199,11 +199,4 @@ BENCHMARK(BM_GravarVenda)->Unit(benchmark::kMillisecond)->Repetitions(7)->Report
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+PDV_BENCHMARK_MAIN()

@@ -2,10 +2,10 @@
 // model filled, the sale data written, sent, the device's answer read, the
 // completed CF-e loaded back and saved to its month folder. Beside it, the
 // emulator alone answering the same sale data, for the share the device takes.
+#include "PrincipalBench.h"
 #include "components/sat/BibliotecaSAT.h"
 #include "components/sat/TComponenteSAT.h"
 
-#include <QCoreApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -122,11 +122,4 @@ BENCHMARK(BM_EmuladorCFe100Itens)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+PDV_BENCHMARK_MAIN()
