@@ -1,8 +1,8 @@
 #include "GeradorCatalogo.h"
 
-#include "app/Consulta.h"
-#include "app/CriacaoBanco.h"
-#include "app/Erro.h"
+#include "core/data/Consulta.h"
+#include "core/data/CriacaoBanco.h"
+#include "devices/base/Erro.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,9 +1,9 @@
 #include "GeradorMovimento.h"
 
-#include "app/Consulta.h"
-#include "app/CriacaoBanco.h"
-#include "app/Erro.h"
-#include "app/StatusFirebird.h"
+#include "core/data/Consulta.h"
+#include "core/data/CriacaoBanco.h"
+#include "devices/base/Erro.h"
+#include "core/data/StatusFirebird.h"
 
 #include <QDate>
 #include <QRegularExpression>

@@ -8,11 +8,11 @@
 
 #include "GeradorCatalogo.h"
 
-#include "app/Consulta.h"
-#include "app/Mensagens.h"
-#include "app/TdmConexao.h"
-#include "cash/ConsultasCaixa.h"
-#include "cash/TotalizadoresCaixa.h"
+#include "core/data/Consulta.h"
+#include "core/base/Mensagens.h"
+#include "core/data/TdmConexao.h"
+#include "core/cash/ConsultasCaixa.h"
+#include "core/cash/TotalizadoresCaixa.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>

@@ -2,9 +2,9 @@
 //
 // Build (Release) and run:  ./pdv build && build/release/bench/bench_configuracao
 #include "PrincipalBench.h"
-#include "app/CriacaoBanco.h"
-#include "app/Tdm.h"
-#include "app/TdmConexao.h"
+#include "core/data/CriacaoBanco.h"
+#include "core/data/Tdm.h"
+#include "core/data/TdmConexao.h"
 
 #include <QDir>
 #include <QFile>

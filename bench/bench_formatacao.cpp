@@ -1,6 +1,6 @@
 // Rounding and money formatting run for every line rung up and every total shown.
-#include "app/Arredondamento.h"
-#include "app/Formatacao.h"
+#include "core/base/Arredondamento.h"
+#include "devices/base/Formatacao.h"
 
 #include <benchmark/benchmark.h>
 

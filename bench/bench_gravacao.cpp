@@ -6,13 +6,13 @@
 #include "PrincipalBench.h"
 #include "GeradorCatalogo.h"
 
-#include "app/Consulta.h"
-#include "app/CriacaoBanco.h"
-#include "app/Tdm.h"
-#include "app/TdmConexao.h"
-#include "sale/ConjuntosPagamento.h"
-#include "sale/GravacaoVenda.h"
-#include "sale/UVenda.h"
+#include "core/data/Consulta.h"
+#include "core/data/CriacaoBanco.h"
+#include "core/data/Tdm.h"
+#include "core/data/TdmConexao.h"
+#include "core/sale/ConjuntosPagamento.h"
+#include "core/sale/GravacaoVenda.h"
+#include "core/sale/UVenda.h"
 
 #include <QFile>
 #include <QSqlError>

@@ -1,6 +1,6 @@
 // The receipt printer: a 60-line sale receipt, tags to ESC/POS bytes and out to a
 // file port, as the till prints it.
-#include "components/posprinter/TImpressoraPOS.h"
+#include "devices/posprinter/TImpressoraPOS.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -6,13 +6,13 @@
 // The catalogue database is generated once into /tmp/pdv-bench (about a minute).
 #include "GeradorCatalogo.h"
 
-#include "app/Consulta.h"
-#include "app/Mensagens.h"
-#include "app/Relogio.h"
-#include "app/Tdm.h"
-#include "app/TdmConexao.h"
-#include "sale/ConsultaProduto.h"
-#include "sale/uPDV.h"
+#include "core/data/Consulta.h"
+#include "core/base/Mensagens.h"
+#include "core/base/Relogio.h"
+#include "core/data/Tdm.h"
+#include "core/data/TdmConexao.h"
+#include "core/sale/ConsultaProduto.h"
+#include "ui/sale/uPDV.h"
 
 #include <QApplication>
 #include <QDir>

@@ -3,8 +3,8 @@
 // completed CF-e loaded back and saved to its month folder. Beside it, the
 // emulator alone answering the same sale data, for the share the device takes.
 #include "PrincipalBench.h"
-#include "components/sat/BibliotecaSAT.h"
-#include "components/sat/TComponenteSAT.h"
+#include "devices/sat/BibliotecaSAT.h"
+#include "devices/sat/TComponenteSAT.h"
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>

@@ -2,7 +2,7 @@
 //   gerar_catalogo ARQUIVO.FDB [PRODUTOS=100000]
 #include "GeradorCatalogo.h"
 
-#include "app/Erro.h"
+#include "devices/base/Erro.h"
 
 #include <QCoreApplication>
 #include <QTextStream>

@@ -6,12 +6,12 @@
 //
 // Without a screen (no DISPLAY, WAYLAND_DISPLAY or QT_QPA_PLATFORM) the till cannot
 // show its windows: it then connects to the database and reports on the terminal.
-#include "app/CriacaoBanco.h"
-#include "app/Erro.h"
-#include "app/Programa.h"
-#include "app/RelatorioFalha.h"
-#include "app/TAplicacaoPDV.h"
-#include "app/Versao.h"
+#include "core/data/CriacaoBanco.h"
+#include "devices/base/Erro.h"
+#include "ui/app/Programa.h"
+#include "core/platform/RelatorioFalha.h"
+#include "ui/app/TAplicacaoPDV.h"
+#include "core/program/Versao.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -68,6 +68,7 @@ int main(int argc, char *argv[])
         return ExecutarSemTela();
     }
     TAplicacaoPDV app(argc, argv);
+    InstalarJanelas();
     InstalarRelatorioFalhas();
     return ExecutarPDV(app);
 }

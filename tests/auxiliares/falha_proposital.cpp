@@ -9,9 +9,9 @@
 //       excecao   two timers of a TAplicacaoPDV throw; the program goes on,
 //                 prints the messages it showed and "continuou", and exits with 0
 #include "GravadorMensagens.h"
-#include "app/Erro.h"
-#include "app/RelatorioFalha.h"
-#include "app/TAplicacaoPDV.h"
+#include "devices/base/Erro.h"
+#include "core/platform/RelatorioFalha.h"
+#include "ui/app/TAplicacaoPDV.h"
 
 #include <QCoreApplication>
 #include <QTextStream>

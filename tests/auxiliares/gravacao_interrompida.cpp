@@ -1,12 +1,12 @@
 // Stores a sale of 100 lines in the database of the program folder (PDV_PASTA)
 // and stops for good half-way, with the transaction open, after writing
 // "GRAVANDO <sale number>" on stdout: the test kills it there.
-#include "app/Consulta.h"
-#include "app/Tdm.h"
-#include "app/TdmConexao.h"
-#include "sale/ConjuntosPagamento.h"
-#include "sale/GravacaoVenda.h"
-#include "sale/UVenda.h"
+#include "core/data/Consulta.h"
+#include "core/data/Tdm.h"
+#include "core/data/TdmConexao.h"
+#include "core/sale/ConjuntosPagamento.h"
+#include "core/sale/GravacaoVenda.h"
+#include "core/sale/UVenda.h"
 
 #include <QCoreApplication>
 #include <QThread>

@@ -1,6 +1,6 @@
 // Calls KillTask with its own executable name: the process must end there with
 // exit code 0. Reaching the end means KillTask returned, which is a failure.
-#include "platform/Processos.h"
+#include "core/platform/Processos.h"
 
 #include <QCoreApplication>
 

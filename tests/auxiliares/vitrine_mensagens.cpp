@@ -1,8 +1,8 @@
 // Shows one message of a given kind with the real message window, for the
 // screenshot script (tools/capturas-tela.sh):
 //   vitrine_mensagens erro|sucesso|aviso|informacao|pergunta|espera
-#include "app/Mensagens.h"
-#include "app/TfrmMensagemCustom.h"
+#include "core/base/Mensagens.h"
+#include "ui/base/TfrmMensagemCustom.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -13,24 +13,24 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationName(QStringLiteral("PDV"));
     const QString tipo = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("erro");
     if (tipo == QLatin1StringView("erro")) {
-        TfrmMensagemCustom::MensagemStatusModal(
+        MensagemStatusModal(
             tmErro, QStringLiteral("ERRO AO GRAVAR DADOS"),
             QStringLiteral("Motivo: \r\nviolation of PRIMARY or UNIQUE KEY constraint \"PK_VENDA\" "
                            "on table \"VENDA\""));
     } else if (tipo == QLatin1StringView("sucesso")) {
-        TfrmMensagemCustom::MensagemStatusModal(tmSucesso, QStringLiteral("SUCESSO"),
+        MensagemStatusModal(tmSucesso, QStringLiteral("SUCESSO"),
                                                 QStringLiteral("CONFIGURAÇÕES GRAVADAS COM SUCESSO !"));
     } else if (tipo == QLatin1StringView("aviso")) {
-        TfrmMensagemCustom::MensagemStatusModal(
+        MensagemStatusModal(
             tmWarning, QStringLiteral("ALERTA"),
             QStringLiteral("É NECESSÁRIO ATIVAR O USO DO CREDIÁRIO NAS CONFIGURAÇÕES"));
     } else if (tipo == QLatin1StringView("informacao")) {
-        TfrmMensagemCustom::MensagemStatusModal(
+        MensagemStatusModal(
             tmInformation, QStringLiteral("AVISO"),
             QStringLiteral("O CAIXA AINDA NÃO FOI ABERTO HOJE !\r\n\r\nÉ NECESSÁRIO INFORMAR O "
                            "TROCO NA PRÓXIMA TELA PARA HABILITAR O PDV."));
     } else if (tipo == QLatin1StringView("pergunta")) {
-        TfrmMensagemCustom::MensagemConfimation(tmConfirmation, QStringLiteral("CONFIRMAÇÃO"),
+        MensagemConfimation(tmConfirmation, QStringLiteral("CONFIRMAÇÃO"),
                                                 QStringLiteral("DESEJA REALMENTE CANCELAR A VENDA ?"),
                                                 tbSim);
     } else if (tipo == QLatin1StringView("espera")) {

@@ -2,7 +2,11 @@
 // windows), then GoogleTest.
 #include <gtest/gtest.h>
 
+#ifdef PDV_TESTE_JANELAS
+#include "ui/app/Programa.h"
+
 #include <QApplication>
+#endif
 #include <QCoreApplication>
 #include <memory>
 
@@ -14,6 +18,7 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     app = std::make_unique<QApplication>(argc, argv);
+    InstalarJanelas();
 #else
     app = std::make_unique<QCoreApplication>(argc, argv);
 #endif

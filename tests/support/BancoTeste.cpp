@@ -1,7 +1,7 @@
 #include "BancoTeste.h"
 
-#include "app/CriacaoBanco.h"
-#include "app/Erro.h"
+#include "core/data/CriacaoBanco.h"
+#include "devices/base/Erro.h"
 
 #include <QDir>
 #include <QCryptographicHash>

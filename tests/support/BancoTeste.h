@@ -7,7 +7,7 @@
 // TTesteBanco: both, plus String_Conexao.ini for embedded mode, the connection
 // module and the message recorder.
 #include "GravadorMensagens.h"
-#include "app/TdmConexao.h"
+#include "core/data/TdmConexao.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #pragma once
 // Keeps every message the program shows and answers its questions from a script.
-#include "app/Mensagens.h"
+#include "core/base/Mensagens.h"
 
 #include <QList>
 #include <QStringList>

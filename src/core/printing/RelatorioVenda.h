@@ -1,0 +1,25 @@
+#pragma once
+// The report road of the sale's paper: the non-fiscal receipt (frxReportCupom),
+// the quote (frxReportOrcamento) and the store-credit booklet (frxReportCarne),
+// filled from the sale and ready to print, preview or save.
+#include "core/printing/ImpressaoVenda.h"
+#include "devices/reports/TRelatorio.h"
+
+#include <memory>
+#include <vector>
+
+class TTVenda;
+struct TParcela;
+
+// The receipt (`tipo` ivVenda) or the quote of `venda`, with the same choice of
+// lines as the tag road (every line when `reimpressao`, else the active ones).
+// `rodape` is the footer message, `site` the maker's web address.
+std::unique_ptr<TRelatorio> RelatorioVenda(const TTVenda &venda, TTipoImpressaoVenda tipo,
+                                           bool reimpressao, const TConfigEmpresa &empresa,
+                                           const TClienteImpressao &cliente,
+                                           const QString &rodape, const QString &site);
+
+// One coupon per instalment, in the order given.
+std::unique_ptr<TRelatorio> RelatorioCarne(const std::vector<TParcela> &parcelas,
+                                           const QString &estabelecimento,
+                                           const QString &nomeCliente);

@@ -1,0 +1,24 @@
+#pragma once
+// Helpers every window uses: filling the common combo boxes from the data
+// module's lookups, the screen-width scaling and the folder chooser.
+#include <QString>
+
+class QComboBox;
+class QWidget;
+
+// The users (name shown, TUsuario as the item's data). A failure shows
+// "Erro ao carregar usuário: ..." in the plain box and leaves the list as it is.
+void CarregarUsuario(QComboBox *Combo);
+// "Todos" and every operator who moved the register, the last one chosen; empty
+// when there is none. Raises EErroBanco.
+void CarregarOperadorCaixa(QComboBox *Combobox);
+// "01 - DINHEIRO" ... with TFormaPagamento as the item's data. A failure shows
+// "Erro ao carregar forma de pagamento: ..." in the plain box.
+void CarregaFormaPagamento(QComboBox *Combo);
+
+// The window over the whole free area of its screen, maximised.
+void Maximiza(QWidget *janela);
+
+QString SelecionarDiretorio(QWidget *pai = nullptr);
+// Lays `Formulario` out for the screen width of GERAL/RESOLUCAO_MONITOR.
+void AjustaResolucao(QWidget *Formulario);

@@ -1,0 +1,14 @@
+#include "ui/sale/LigacaoVenda.h"
+
+#include "ui/app/TfrmPrincipal.h"
+#include "ui/sale/uPDV.h"
+#include "ui/sale/uSenhaFiscal.h"
+
+void LigaJanelasVenda(TfrmPrincipal &principal)
+{
+    principal.Ganchos.AbrirPDV = [&principal]() {
+        TfrmPDV pdv(&principal);
+        pdv.exec();
+    };
+    principal.Ganchos.AbrirAutorizacaoGaveta = []() { TfrmSenhaFiscal::Solicitar(afAbrirGaveta); };
+}

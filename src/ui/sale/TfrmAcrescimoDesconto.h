@@ -1,0 +1,38 @@
+#pragma once
+// The line surcharge/discount dialog: line number, kind (money or percentage,
+// surcharge or discount) and value, applied to a line of the till's current sale.
+#include "ui/base/TFormBase.h"
+#include "core/sale/UVenda.h"
+
+class QComboBox;
+class QKeyEvent;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+class TfrmAcrescimoDesconto : public TFormBase
+{
+    Q_OBJECT
+
+public:
+    explicit TfrmAcrescimoDesconto(QWidget *parent = nullptr);
+
+    // "Gravar (F5)": applies the typed change to the line, logs it, refreshes the
+    // till's display and closes (also after a refusal or a failure). A missing
+    // line number or kind is shown and the dialog stays.
+    void Gravar();
+
+    // The operation a kind text chooses.
+    static bool EhAcrescimo(const QString &tipo);
+    static TTipoCalculo TipoCalculo(const QString &tipo);
+
+    QLabel *lblTitulo = nullptr;
+    QLineEdit *edtItem = nullptr;
+    QComboBox *cmbDescontoAcrescimo = nullptr;
+    QLineEdit *edtValor = nullptr;
+    QPushButton *btnGravar = nullptr;
+    QPushButton *btnFechar = nullptr;
+
+protected:
+    bool TeclaPressionada(QKeyEvent *evento) override;
+};

@@ -1,0 +1,195 @@
+#pragma once
+// The till screen: one entry field for codes, scanner and scale labels, the
+// running receipt, the totals, and every sale function on a function key.
+//
+// The screen owns the printing object and the current sale, and is published
+// while it exists (TfrmPDV::Instancia()) so that the item dialogs, lookups, the
+// payment screen and the supervisor window reach the current sale.
+#include "ui/base/TFormBase.h"
+#include "core/sale/UVenda.h"
+
+#include <QString>
+#include <functional>
+#include <memory>
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTextEdit;
+class QTimer;
+class TImpressao;
+struct TNFCe;
+
+// Windows of other subsystems the till opens. Each is set by the subsystem that
+// brings it; an unset one does nothing.
+struct TGanchosPDV
+{
+    std::function<void(const QString &)> AbrirProcuraProduto; // product lookup, with its starting text
+    std::function<void()> AbrirProcuraCliente;                // customer lookup (F11)
+    std::function<void()> AbrirPreVenda;                      // pre-sale search (F9)
+    std::function<void()> AbrirParcela;                       // instalment settlement (F10)
+    std::function<void(const QString &)> EmitirCupomFiscal;   // fiscal issuing window ("ENVIAR"), for a sale number
+    std::function<void()> AbrirFechamentoCaixa;               // cash register window
+    std::function<void()> AbrirSuprimento;                    // cash supply and withdrawal
+    std::function<void()> AbrirConsultaVendas;                // finished-sale console
+    std::function<void()> AbrirConfiguracao;                  // settings window
+};
+
+// The scale as the till uses it. The peripherals set these; unset, the scale is
+// never read. LePeso raises EErro on a failed reading; a weight read arrives
+// through TfrmPDV::PesoRecebido.
+struct TBalancaPDV
+{
+    std::function<bool()> AjustaBalanca;
+    std::function<void(int timeoutMs)> LePeso;
+};
+
+class TfrmPDV : public TFormBase
+{
+    Q_OBJECT
+
+public:
+    explicit TfrmPDV(QWidget *parent = nullptr);
+    ~TfrmPDV() override;
+
+    // The till screen while it exists, else nullptr.
+    static TfrmPDV *Instancia();
+    static TGanchosPDV &Ganchos();
+    static TBalancaPDV &Balanca();
+
+    // The weight event: a weight read from the scale. Above BALANCA/PESO_MINIMO
+    // and different from the last one taken, it goes into the open quantity
+    // dialog, else into the entry field as "##0.000*".
+    static void PesoRecebido(double peso);
+
+    void NovaVenda();
+    void CriarObjetvoVenda();
+    void CarregarItem(const QString &TextoDigitado);
+    void CancelarItem();
+    void CancelarVenda();
+    void AtualizaControlesCaixa();
+    void AtualizaCDSVenda();
+    void LimpaCampos() override;
+    void ConfiguraTela() override;
+    void GravarLogItemCancelado(int id_item, const QString &ean13, const QString &cod_prod,
+                                const QString &desc, const QString &und, const QString &status,
+                                double desconto, double val_prod, double total_prod, double qtde);
+    void GravarLogVendaCancelada();
+    // Blocks the till when today's register is not open; false then.
+    bool VerificaAberturaCaixa();
+    // Applies the scale settings (at creation and after the settings window).
+    void AplicaConfiguracaoBalanca();
+    // Shows the last active line and the sale total (fields emptied without one).
+    void MostraUltimoItem(const QString &formato = QStringLiteral("##,##0.00"),
+                          int limiteDescricao = 25);
+
+    // Line operations behind the keys (the supervisor window and the item
+    // dialogs call the same).
+    void DescontoAcrescimoItem(); // F3
+    void EditarValor();           // F12
+    void CapturaPeso();           // F8 and the weight timer
+    void AbreGaveta();            // Ctrl+G
+
+    // Settling and storing the current sale (F5): the payment screen, then the
+    // sale, its lines, payments and instalments in one transaction, the booklet,
+    // the fiscal document or the plain receipt, the commit and a free till. A
+    // failed storage rolls back, keeps the sale open and raises EErro.
+    void FinalizarVenda();
+    // Opens the fiscal issuing window for the stored sale `Venda`.
+    void GerarNFCe(const QString &Venda);
+    // Stores the record of an issued fiscal document; errors are shown, not raised.
+    void GravarNFCe(const TNFCe *NFCe);
+
+    // Paper without fiscal value (src/sale/uPDVImpressao.cpp). Nothing is printed
+    // while the printer is off; failures reach the caller.
+    void ImprimirVenda(const TTVenda &Venda, bool Reimpresao);
+    // `aImpressora`, when not empty, replaces the configured printer.
+    void ImprimirOrcamento(const TTVenda &Venda, const QString &aImpressora);
+    // After a sale without a fiscal document: the receipt and a second copy, as
+    // the operator answers.
+    void EnviarImpressaoSimples();
+
+    TTVenda *FVenda = nullptr;          // owned
+    TItemVenda *FItemVenda = nullptr;   // owned until handed to the sale
+    TImpressao *FImpressao = nullptr;   // owned
+    QString FPesquisa;
+
+    QLineEdit *edtConsulta = nullptr;
+    QLineEdit *edtProduto = nullptr;
+    QLineEdit *edtQtde = nullptr;
+    QLineEdit *edtValor_Unitario = nullptr;
+    QLineEdit *edtSub_total = nullptr;
+    QLineEdit *edtTotal = nullptr;
+    QLineEdit *edtStatus = nullptr;
+    QLineEdit *edtNumeroVenda = nullptr;
+    QLineEdit *edtNumeroCaixa = nullptr;
+    QLineEdit *edtOperador = nullptr;
+    QLabel *pnNomeCliente = nullptr;
+    QLabel *pnlVendedor = nullptr;
+    QLabel *lblTroco = nullptr;
+    QLabel *lblTitulo = nullptr;
+    QLabel *lblVersao = nullptr;
+    QLabel *lbl5 = nullptr;
+    QTextEdit *redtItem = nullptr;
+    QTimer *tmrPeso = nullptr;
+
+    QAction *actIniciarVenda = nullptr;
+    QAction *actIncluirProduto = nullptr;
+    QAction *actCancelarItem = nullptr;
+    QAction *actDescontoAcrescimoItem = nullptr;
+    QAction *actCancelarVenda = nullptr;
+    QAction *actFinalizarVenda = nullptr;
+    QAction *actMenuAuxiliar = nullptr;
+    QAction *actCapturaPeso = nullptr;
+    QAction *actCarregarPreVenda = nullptr;
+    QAction *actParcela = nullptr;
+    QAction *actCliente = nullptr;
+    QAction *actEditarValor = nullptr;
+    QAction *actAbreGaveta = nullptr;
+    QAction *actFechar = nullptr;
+    // Run from the auxiliary menu.
+    QAction *actFechamentoCaixa = nullptr;
+    QAction *actSuprimento = nullptr;
+    QAction *actConsultarVendas = nullptr;
+    QAction *actConsultarEstoque = nullptr;
+    QAction *actConfiguracaoPDV = nullptr;
+
+protected:
+    bool TeclaPressionada(QKeyEvent *evento) override;
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
+    void showEvent(QShowEvent *evento) override;
+    void closeEvent(QCloseEvent *evento) override;
+    void reject() override;
+
+private:
+    void Dispara(QAction *acao);
+    bool TeclaConsulta(QKeyEvent *evento);
+    bool TeclaValorUnitario(QKeyEvent *evento);
+    // Enter in the entry field.
+    void ProcessaEntrada();
+    void ConfirmaValorUnitario();
+    void FechaValorUnitario();
+    void VoltaParaEntrada();
+    bool PodeFechar();
+    // Frees a blocked till once today's register was opened.
+    void LiberaSeCaixaAberto();
+    bool Acesso(const QString &janela);
+
+    void IncluirProduto();
+    void CancelarVendaComAutorizacao();
+    void FinalizarVendaTecla();
+    void MenuAuxiliar();
+    void CarregarPreVenda();
+    void Parcela();
+    void Cliente();
+    void Fechar();
+    void FechamentoCaixa();
+    void Suprimento();
+    void ConsultarVendas();
+    void ConsultarEstoque();
+    void ConfiguracaoPDV();
+
+    bool m_mostrada = false;
+    bool m_confirmandoValor = false;
+};

@@ -1,0 +1,325 @@
+// The till's function keys, auxiliary-menu actions and scale reading.
+#include "devices/base/Erro.h"
+#include "devices/base/Formatacao.h"
+#include "core/base/Mensagens.h"
+#include "core/program/Principal.h"
+#include "core/platform/RelatorioFalha.h"
+#include "core/data/Tdm.h"
+#include "ui/sale/TfrmAcrescimoDesconto.h"
+#include "ui/sale/TfrmCancelaItem.h"
+#include "ui/sale/TfrmMenuAuxiliar.h"
+#include "ui/sale/TfrmQtde.h"
+#include "ui/sale/uPDV.h"
+#include "ui/sale/uSenhaFiscal.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QTextEdit>
+#include <QTimer>
+
+namespace {
+
+void Alerta(const QString &texto)
+{
+    MensagemStatusModal(tmErro, QStringLiteral("ALERTA"), texto);
+}
+
+} // namespace
+// ---------------------------------------------------------------------------
+// Function keys
+
+void TfrmPDV::IncluirProduto()
+{
+    if (FVenda->FStatusPDV != spAberto)
+        return;
+    if (Ganchos().AbrirProcuraProduto)
+        Ganchos().AbrirProcuraProduto(QString());
+}
+
+void TfrmPDV::CancelarItem()
+{
+    if (FVenda->FStatusPDV != spAberto)
+        return;
+    if (FVenda->QtdeItemLista() == 0) {
+        Alerta(QStringLiteral("NÃO EXISTEM ITENS NESSA VENDA !"));
+        return;
+    }
+    if (dm().Le(Chaves::Geral::SOLICITA_SENHA_CANCELAMENTO_ITEM)) {
+        TfrmSenhaFiscal::Solicitar(afCancelarItem);
+    } else {
+        TfrmCancelaItem dialogo(this);
+        dialogo.exec();
+    }
+    VoltaParaEntrada();
+}
+
+void TfrmPDV::DescontoAcrescimoItem()
+{
+    if (FVenda->FStatusPDV != spAberto) {
+        Alerta(QStringLiteral("É NECESSÁRIO UMA VENDA ABERTA !"));
+        return;
+    }
+    if (FVenda->QtdeItemLista() == 0) {
+        Alerta(QStringLiteral("ESSA VENDA NÃO POSSUI ITENS!"));
+        return;
+    }
+    if (dm().Le(Chaves::Geral::SOLICITA_SENHA_ACRESCIMO_DESCONTO_ITEM)) {
+        TfrmSenhaFiscal::Solicitar(afAcrescimoDescontoItem);
+    } else {
+        TfrmAcrescimoDesconto dialogo(this);
+        dialogo.exec();
+    }
+    VoltaParaEntrada();
+}
+
+void TfrmPDV::CancelarVendaComAutorizacao()
+{
+    if (dm().Le(Chaves::Geral::SOLICITA_SENHA_CANCELAMENTO_VENDA))
+        TfrmSenhaFiscal::Solicitar(afCancelarVenda);
+    else
+        CancelarVenda();
+    VoltaParaEntrada();
+}
+
+void TfrmPDV::CancelarVenda()
+{
+    if (!FVenda || FVenda->FStatusPDV != spAberto)
+        return;
+    if (!MensagemConfimation(tmErro, QStringLiteral("CONFIRMAÇÃO"),
+                                                 QStringLiteral("DESEJA CANCELAR ESSA VENDA?"),
+                                                 tbSim))
+        return;
+    const QString numero = FVenda->FNumeroVenda;
+    GravarLogVendaCancelada();
+    FVenda->LimparLista();
+    delete FVenda;
+    FVenda = nullptr;
+    redtItem->clear();
+    LimpaCampos();
+    CriarObjetvoVenda();
+    dm().GravaLog(QStringLiteral("VENDA - CANCELADA"), numero);
+}
+
+void TfrmPDV::FinalizarVendaTecla()
+{
+    if (FVenda->FStatusPDV != spAberto)
+        return;
+    try {
+        FinalizarVenda();
+    } catch (...) {
+        // A failed storage goes to the error report here rather than through the
+        // toolkit's frames; the sale stays open for another F5.
+        MadExceptionHandler1Exception(std::current_exception());
+    }
+    VoltaParaEntrada();
+}
+
+void TfrmPDV::MenuAuxiliar()
+{
+    if (FVenda->FStatusPDV == spAberto)
+        return;
+    TfrmMenuAuxiliar menu(this);
+    menu.exec();
+    VoltaParaEntrada();
+}
+
+void TfrmPDV::CarregarPreVenda()
+{
+    if (FVenda->FStatusPDV != spFechado)
+        return;
+    if (Ganchos().AbrirPreVenda)
+        Ganchos().AbrirPreVenda();
+    VoltaParaEntrada();
+}
+
+void TfrmPDV::Parcela()
+{
+    if (Ganchos().AbrirParcela)
+        Ganchos().AbrirParcela();
+    VoltaParaEntrada();
+}
+
+void TfrmPDV::Cliente()
+{
+    if (Ganchos().AbrirProcuraCliente)
+        Ganchos().AbrirProcuraCliente();
+    VoltaParaEntrada();
+}
+
+void TfrmPDV::AbreGaveta()
+{
+    if (dm().Le(Chaves::Gaveta::CONTROLA_GAVETA))
+        TfrmSenhaFiscal::Solicitar(afAbrirGaveta);
+    VoltaParaEntrada();
+}
+
+void TfrmPDV::EditarValor()
+{
+    if (!dm().Le(Chaves::Geral::PERMITE_EDITAR_VALOR_PRODUTO)) {
+        Alerta(QStringLiteral("VOCÊ NÃO POSSUI PERMISSÃO PARA ALTERAR VALOR DO PRODUTO !"));
+        return;
+    }
+    if (edtValor_Unitario->text().isEmpty())
+        return;
+    edtValor_Unitario->setReadOnly(false);
+    edtValor_Unitario->setFocusPolicy(Qt::StrongFocus);
+    edtValor_Unitario->setFocus();
+    edtValor_Unitario->selectAll();
+}
+
+void TfrmPDV::FechaValorUnitario()
+{
+    edtValor_Unitario->setReadOnly(true);
+    edtValor_Unitario->setFocusPolicy(Qt::NoFocus);
+    VoltaParaEntrada();
+}
+
+void TfrmPDV::ConfirmaValorUnitario()
+{
+    if (m_confirmandoValor || edtValor_Unitario->isReadOnly())
+        return;
+    m_confirmandoValor = true;
+    const QString texto = edtValor_Unitario->text().trimmed();
+    if (texto.isEmpty()) {
+        Alerta(QStringLiteral("INFORME UM VALOR UNITÁRIO IGUAL OU MAIOR QUE ZERO !"));
+        edtValor_Unitario->setFocus();
+        m_confirmandoValor = false;
+        return;
+    }
+    const TItemVenda *item = FVenda->UltimoItem();
+    if (!item) {
+        Alerta(QStringLiteral("ITEM NÃO ENCONTRADO PARA EDIÇÃO !"));
+        FechaValorUnitario();
+        m_confirmandoValor = false;
+        return;
+    }
+    FVenda->EditarValorItem(item->FIdItem, LeDecimal(texto));
+    MostraUltimoItem();
+    FechaValorUnitario();
+    m_confirmandoValor = false;
+}
+
+void TfrmPDV::VoltaParaEntrada()
+{
+    if (isVisible() && edtConsulta->isEnabled())
+        edtConsulta->setFocus();
+}
+
+// ---------------------------------------------------------------------------
+// Auxiliary menu actions
+
+bool TfrmPDV::Acesso(const QString &janela)
+{
+    return ::VerificaAcesso(dm().UsuarioLogado.FPrivilegio, janela, true);
+}
+
+void TfrmPDV::FechamentoCaixa()
+{
+    if (!Acesso(QStringLiteral("frmFechamento_Caixa")))
+        return;
+    if (Ganchos().AbrirFechamentoCaixa)
+        Ganchos().AbrirFechamentoCaixa();
+    LiberaSeCaixaAberto();
+}
+
+void TfrmPDV::Suprimento()
+{
+    if (!Acesso(QStringLiteral("frmSuprimento")))
+        return;
+    if (FVenda->FStatusPDV == spAberto) {
+        Alerta(QStringLiteral("É NECESSÁRIO QUE O CAIXA ESTEJA LIVRE !"));
+        return;
+    }
+    if (Ganchos().AbrirSuprimento)
+        Ganchos().AbrirSuprimento();
+    LiberaSeCaixaAberto();
+}
+
+void TfrmPDV::ConsultarVendas()
+{
+    if (!Acesso(QStringLiteral("frmConsultaVendaFinalizada")))
+        return;
+    if (FVenda->FStatusPDV != spFechado) {
+        Alerta(QStringLiteral("É NECESSÁRIO QUE O CAIXA ESTEJA LIVRE !"));
+        return;
+    }
+    if (Ganchos().AbrirConsultaVendas)
+        Ganchos().AbrirConsultaVendas();
+}
+
+void TfrmPDV::ConsultarEstoque()
+{
+    if (Ganchos().AbrirProcuraProduto)
+        Ganchos().AbrirProcuraProduto(QString());
+}
+
+void TfrmPDV::ConfiguracaoPDV()
+{
+    if (!Acesso(QStringLiteral("frmConfig")))
+        return;
+    if (Ganchos().AbrirConfiguracao)
+        Ganchos().AbrirConfiguracao();
+    AplicaConfiguracaoBalanca();
+    actParcela->setEnabled(dm().Le(Chaves::Geral::ATIVA_CREDIARIO));
+}
+
+// ---------------------------------------------------------------------------
+// Scale
+
+void TfrmPDV::AplicaConfiguracaoBalanca()
+{
+    Tdm &modulo = dm();
+    if (!modulo.Le(Chaves::Balanca::ATIVA_BALANCA)) {
+        tmrPeso->stop();
+        actCapturaPeso->setEnabled(false);
+        return;
+    }
+    if (modulo.Le(Chaves::Balanca::MODO_CAPTURA) == 0) {
+        actCapturaPeso->setEnabled(false);
+        tmrPeso->start();
+    } else {
+        tmrPeso->stop();
+        actCapturaPeso->setEnabled(true);
+    }
+}
+
+void TfrmPDV::CapturaPeso()
+{
+    Tdm &modulo = dm();
+    if (!modulo.Le(Chaves::Balanca::ATIVA_BALANCA))
+        return;
+    TBalancaPDV &balanca = Balanca();
+    if (!balanca.AjustaBalanca || !balanca.LePeso || !balanca.AjustaBalanca())
+        return;
+    const bool automatico = tmrPeso->isActive();
+    tmrPeso->stop();
+    try {
+        balanca.LePeso(modulo.LeInteger(QStringLiteral("BALANCA"), QStringLiteral("TIMEOUT"), 2000));
+    } catch (const std::exception &e) {
+        MensagemStatusModal(tmErro,
+                                                QStringLiteral("ERRO NA COMUNICAÇÃO COM A BALANÇA"),
+                                                TextoMotivo(TextoErro(e)));
+    }
+    if (automatico)
+        tmrPeso->start();
+}
+
+void TfrmPDV::PesoRecebido(double peso)
+{
+    Tdm &modulo = dm();
+    const double minimo = LeDecimal(modulo.Le(Chaves::Balanca::PESO_MINIMO));
+    if (peso <= 0 || peso <= minimo) {
+        modulo.FUltimoPeso = 0;
+        return;
+    }
+    if (peso == modulo.FUltimoPeso)
+        return;
+    const QString texto = FormatFloat(QStringLiteral("##0.000"), peso);
+    if (TfrmQtde *qtde = TfrmQtde::Instancia()) {
+        qtde->edtQtde->setText(texto);
+    } else if (TfrmPDV *pdv = Instancia()) {
+        pdv->edtConsulta->setText(texto + QLatin1Char('*'));
+        pdv->edtConsulta->end(false);
+    }
+    modulo.FUltimoPeso = peso;
+}
