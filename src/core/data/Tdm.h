@@ -92,7 +92,7 @@ public:
     double TotalEmAbertoCliente(const QString &CodigoCliente);
     QString NomeComputador() const;
 
-    // Fixed-width receipt lines (src/printing/FormatacaoLinhas.cpp).
+    // Fixed-width receipt lines (core/printing/FormatacaoLinhas.cpp).
     // A line feed when EnterInicio, qtde hyphens, a line feed when EnterFinal.
     static QString InseriTraco(int qtde, bool EnterInicio, bool EnterFinal);
     // Item, code (13, right), description (exactly Limite), quantity (7, right),
@@ -108,10 +108,10 @@ public:
 
     // Applies the printer configuration to the receipt printer before a print,
     // and gives the SAT component the extrato of that printer
-    // (src/printing/AjustaImpressora.cpp). Raises EErro with the printer's text.
+    // (core/printing/AjustaImpressora.cpp). Raises EErro with the printer's text.
     void AjustaImpressora();
     // Brings the SAT component into the state the settings records describe,
-    // before every device operation (src/fiscal/ConfiguracaoSAT.cpp). A failure
+    // before every device operation (core/fiscal/ConfiguracaoSAT.cpp). A failure
     // is shown ("ERRO AO CONFIGURAR PARÂMETROS DO SAT !") and not raised; the
     // next device call then fails with the component's own message.
     void AjustaComponenteSAT();
@@ -119,11 +119,14 @@ public:
     // EErro with the device's message when the status cannot be read.
     int verificarDiasSemEnviar();
     // Applies the drawer settings (GAVETA/MODELO and PORTA) to the drawer printer
-    // (src/printing/AjustaGaveta.cpp). False when the drawer is not configured, or
+    // (core/printing/AjustaGaveta.cpp). False when the drawer is not configured, or
     // after showing why it could not be set up.
     bool AjustaGaveta();
+    // Opens the cash drawer when it is configured; a failure is shown ("ERRO AO
+    // ABRIR GAVETA") and not raised.
+    void AbreGaveta();
 
-    // Stored sales (src/sale/CarregaVenda.cpp). A stored sale read back, with its
+    // Stored sales (core/sale/CarregaVenda.cpp). A stored sale read back, with its
     // payments and lines (which read "F", so callers use the stored totals); null
     // when there is no such sale. Raises EErroBanco.
     std::unique_ptr<TTVenda> CarregarObjetoVenda(const QString &NumeroVenda);

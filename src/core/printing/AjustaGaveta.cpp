@@ -28,3 +28,15 @@ bool Tdm::AjustaGaveta()
         return false;
     }
 }
+
+void Tdm::AbreGaveta()
+{
+    if (!AjustaGaveta())
+        return;
+    try {
+        ImpressoraPOSGaveta->AbrirGaveta(1);
+    } catch (const std::exception &e) {
+        MensagemStatusModal(tmErro, QStringLiteral("ERRO AO ABRIR GAVETA"),
+                            TextoMotivo(TextoErro(e)));
+    }
+}

@@ -948,10 +948,7 @@ bool TfrmFechamento_Caixa::AutorizaSuprimentoSangria()
 {
     if (!dm().Le(Chaves::Geral::SOLICITA_SENHA_SUPRIMENTO_SANGRIA_CAIXA))
         return true;
-    TfrmSenhaFiscal::Solicitar(afSuprimentoSangria, this);
-    const bool autorizado = FResposta;
-    FResposta = false;
-    return autorizado;
+    return TfrmSenhaFiscal::Solicitar(afSuprimentoSangria);
 }
 
 void TfrmFechamento_Caixa::sSpeedButton2Click()

@@ -32,7 +32,7 @@ class QTableView;
 class QWidget;
 class TImpressao;
 
-class TfrmFechamento_Caixa : public TFormBase, public TSolicitanteFiscal
+class TfrmFechamento_Caixa : public TFormBase
 {
     Q_OBJECT
 

@@ -1,5 +1,7 @@
 #include "ui/sale/LigacaoVenda.h"
 
+#include "core/data/Tdm.h"
+
 #include "ui/app/TfrmPrincipal.h"
 #include "ui/sale/uPDV.h"
 #include "ui/sale/uSenhaFiscal.h"
@@ -10,5 +12,8 @@ void LigaJanelasVenda(TfrmPrincipal &principal)
         TfrmPDV pdv(&principal);
         pdv.exec();
     };
-    principal.Ganchos.AbrirAutorizacaoGaveta = []() { TfrmSenhaFiscal::Solicitar(afAbrirGaveta); };
+    principal.Ganchos.AbrirAutorizacaoGaveta = []() {
+        if (TfrmSenhaFiscal::Solicitar(afAbrirGaveta))
+            dm().AbreGaveta();
+    };
 }

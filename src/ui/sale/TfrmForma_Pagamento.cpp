@@ -717,9 +717,7 @@ void TfrmForma_Pagamento::AplicarDescontoAcrescimo()
                 Desconto(opcao, valor);
         };
         if (valor > 0 && dm().Le(Chaves::Geral::SOLICITA_SENHA_ACRESCIMO_DESCONTO_VENDA)) {
-            TfrmSenhaFiscal::Solicitar(afAcrescimoDescontoVenda, this);
-            if (FResposta) {
-                FResposta = false;
+            if (TfrmSenhaFiscal::Solicitar(afAcrescimoDescontoVenda)) {
                 aplica();
             } else {
                 edtDesconto->setText(kZero);
@@ -936,15 +934,8 @@ void TfrmForma_Pagamento::FinalizarComConfirmacao()
                                                  QStringLiteral("DESEJA FINALIZAR A VENDA ?")))
         return;
     Tdm &modulo = dm();
-    if (modulo.Le(Chaves::Gaveta::CONTROLA_GAVETA) && modulo.Le(Chaves::Gaveta::ABRIR_POS_VENDA)
-        && modulo.AjustaGaveta()) {
-        try {
-            modulo.ImpressoraPOSGaveta->AbrirGaveta(1);
-        } catch (const std::exception &e) {
-            MensagemStatusModal(tmErro, QStringLiteral("ERRO AO ABRIR GAVETA"),
-                                                    TextoMotivo(TextoErro(e)));
-        }
-    }
+    if (modulo.Le(Chaves::Gaveta::CONTROLA_GAVETA) && modulo.Le(Chaves::Gaveta::ABRIR_POS_VENDA))
+        modulo.AbreGaveta();
     Finalizar();
 }
 

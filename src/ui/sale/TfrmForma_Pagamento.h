@@ -29,7 +29,7 @@ class QTabWidget;
 class QTableView;
 class TTVenda;
 
-class TfrmForma_Pagamento : public TFormBase, public TSolicitanteFiscal
+class TfrmForma_Pagamento : public TFormBase
 {
     Q_OBJECT
 

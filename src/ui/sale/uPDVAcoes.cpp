@@ -45,8 +45,15 @@ void TfrmPDV::CancelarItem()
         return;
     }
     if (dm().Le(Chaves::Geral::SOLICITA_SENHA_CANCELAMENTO_ITEM)) {
-        TfrmSenhaFiscal::Solicitar(afCancelarItem);
-    } else {
+        // The cancellation logs and the stored sale carry the supervisor.
+        QString supervisor;
+        if (!TfrmSenhaFiscal::Solicitar(afCancelarItem, &supervisor)) {
+            VoltaParaEntrada();
+            return;
+        }
+        FVenda->FCodigoAdmin = supervisor;
+    }
+    {
         TfrmCancelaItem dialogo(this);
         dialogo.exec();
     }
@@ -63,9 +70,12 @@ void TfrmPDV::DescontoAcrescimoItem()
         Alerta(QStringLiteral("ESSA VENDA NÃO POSSUI ITENS!"));
         return;
     }
-    if (dm().Le(Chaves::Geral::SOLICITA_SENHA_ACRESCIMO_DESCONTO_ITEM)) {
-        TfrmSenhaFiscal::Solicitar(afAcrescimoDescontoItem);
-    } else {
+    if (dm().Le(Chaves::Geral::SOLICITA_SENHA_ACRESCIMO_DESCONTO_ITEM)
+        && !TfrmSenhaFiscal::Solicitar(afAcrescimoDescontoItem)) {
+        VoltaParaEntrada();
+        return;
+    }
+    {
         TfrmAcrescimoDesconto dialogo(this);
         dialogo.exec();
     }
@@ -74,10 +84,16 @@ void TfrmPDV::DescontoAcrescimoItem()
 
 void TfrmPDV::CancelarVendaComAutorizacao()
 {
-    if (dm().Le(Chaves::Geral::SOLICITA_SENHA_CANCELAMENTO_VENDA))
-        TfrmSenhaFiscal::Solicitar(afCancelarVenda);
-    else
-        CancelarVenda();
+    if (dm().Le(Chaves::Geral::SOLICITA_SENHA_CANCELAMENTO_VENDA)) {
+        QString supervisor;
+        if (!TfrmSenhaFiscal::Solicitar(afCancelarVenda, &supervisor)) {
+            VoltaParaEntrada();
+            return;
+        }
+        if (FVenda)
+            FVenda->FCodigoAdmin = supervisor;
+    }
+    CancelarVenda();
     VoltaParaEntrada();
 }
 
@@ -148,8 +164,8 @@ void TfrmPDV::Cliente()
 
 void TfrmPDV::AbreGaveta()
 {
-    if (dm().Le(Chaves::Gaveta::CONTROLA_GAVETA))
-        TfrmSenhaFiscal::Solicitar(afAbrirGaveta);
+    if (dm().Le(Chaves::Gaveta::CONTROLA_GAVETA) && TfrmSenhaFiscal::Solicitar(afAbrirGaveta))
+        dm().AbreGaveta();
     VoltaParaEntrada();
 }
 

@@ -2,17 +2,10 @@
 #include "ui/base/Janelas.h"
 
 #include "ui/base/BarraTitulo.h"
-#include "core/config/ChavesConfiguracao.h"
-#include "core/data/Consulta.h"
 #include "devices/base/Erro.h"
 #include "ui/base/EstiloSenha.h"
 #include "core/base/Mensagens.h"
-#include "core/security/SenhaUsuario.h"
 #include "core/data/Tdm.h"
-#include "devices/posprinter/TImpressoraPOS.h"
-#include "ui/sale/TfrmAcrescimoDesconto.h"
-#include "ui/sale/TfrmCancelaItem.h"
-#include "ui/sale/uPDV.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -24,91 +17,6 @@
 namespace {
 
 TfrmSenhaFiscal *g_instancia = nullptr;
-
-const QString kAdministracao = QStringLiteral("ADMINISTRAÇÃO");
-const QString kFuncionario = QStringLiteral("FUNCIONÁRIO");
-
-// Whether an accepted password authorises `acao` here. afEstornarValor and
-// afExcluirParcela are asked for by no window, and afNone only stands for the
-// fiscal-document cancellation while the finished-sale console is open.
-bool AcaoAutorizavel(TAcaoFiscal acao)
-{
-    switch (acao) {
-    case afNone: {
-        const TGanchosSenhaFiscal &ganchos = TfrmSenhaFiscal::Ganchos();
-        return ganchos.ConsoleVendasAberto && ganchos.ConsoleVendasAberto();
-    }
-    case afEstornarValor:
-    case afExcluirParcela:
-        return false;
-    default:
-        return true;
-    }
-}
-
-// The setting that lets an employee authorise `acao` too, or nullptr when only a
-// supervisor may.
-const TChaveBool *PermiteFuncionario(TAcaoFiscal acao)
-{
-    switch (acao) {
-    case afAbrirGaveta:
-        return &Chaves::Gaveta::PERMITE_FUNCIONARIO_ABRIR_GAVETA;
-    case afEditarJurosParcela:
-        return &Chaves::Geral::PERMITE_FUNCIONARIO_EDITAR_JUROS;
-    case afEditarDescontoParcela:
-        return &Chaves::Geral::PERMITE_FUNCIONARIO_EDITAR_DESCONTO;
-    case afEditarValorParcela:
-        return &Chaves::Geral::PERMITE_FUNCIONARIO_EDITAR_VALOR_PARCELA;
-    default:
-        return nullptr;
-    }
-}
-
-void AbreGavetaAutorizada()
-{
-    Tdm &modulo = dm();
-    if (!modulo.AjustaGaveta())
-        return;
-    try {
-        modulo.ImpressoraPOSGaveta->AbrirGaveta(1);
-    } catch (const std::exception &e) {
-        MensagemStatusModal(tmErro, QStringLiteral("ERRO AO ABRIR GAVETA"),
-                                                TextoMotivo(TextoErro(e)));
-    }
-}
-
-// What follows an authorisation once the window is gone, so that no modal
-// window opens from inside the closing one.
-void ExecutaAutorizacao(TAcaoFiscal acao)
-{
-    TfrmPDV *pdv = TfrmPDV::Instancia();
-    switch (acao) {
-    case afCancelarItem: {
-        TfrmCancelaItem dlg(pdv);
-        dlg.exec();
-        break;
-    }
-    case afAcrescimoDescontoItem: {
-        TfrmAcrescimoDesconto dlg(pdv);
-        dlg.exec();
-        break;
-    }
-    case afCancelarVenda:
-        if (pdv)
-            pdv->CancelarVenda();
-        break;
-    case afNone:
-        if (TfrmSenhaFiscal::Ganchos().CancelarCupomFiscal)
-            TfrmSenhaFiscal::Ganchos().CancelarCupomFiscal();
-        break;
-    case afAbrirGaveta:
-        AbreGavetaAutorizada();
-        break;
-    default:
-        // The requesting window reads its answer flag.
-        break;
-    }
-}
 
 } // namespace
 
@@ -175,74 +83,30 @@ TGanchosSenhaFiscal &TfrmSenhaFiscal::Ganchos()
     return ganchos;
 }
 
-bool TfrmSenhaFiscal::Solicitar(TAcaoFiscal acao, TSolicitanteFiscal *solicitante)
+bool TfrmSenhaFiscal::Solicitar(TAcaoFiscal acao, QString *CodUser)
 {
-    if (solicitante)
-        solicitante->FResposta = false;
-    int resultado = Rejected;
-    {
-        // No owner: the window lives for this one request.
-        auto janela = std::make_unique<TfrmSenhaFiscal>();
-        janela->FAcaoFiscal = acao;
-        janela->FSolicitante = solicitante;
-        resultado = janela->exec();
-    }
-    const bool autorizado = resultado == Accepted;
-    if (autorizado)
-        ExecutaAutorizacao(acao);
-    if (acao == afCadastrarCliente || acao == afEditarCliente || !solicitante)
-        return autorizado;
-    return solicitante->FResposta;
-}
-
-bool TfrmSenhaFiscal::VerificaSenha(const QString &Senha, const QString &Privilegio,
-                                    QString *CodUser)
-{
-    const QString digitada = Senha.trimmed();
-    if (digitada.isEmpty())
-        return false;
-    // The stored passwords are hashes: each row is checked here, not in SQL.
-    TConsulta c(QStringLiteral("SELECT COD_USER, SENHA, GTIN FROM USUARIO WHERE PRIVILEGIO = :privilegio"));
-    c.Param(QStringLiteral("privilegio"), Privilegio);
-    c.Executa();
-    while (c.Proximo()) {
-        const QVariant gtin = c.Campo(2);
-        const QVariant senha = c.Campo(1);
-        const bool cracha = !gtin.isNull() && gtin.toString() == digitada;
-        if (!cracha && (senha.isNull() || !ConfereSenha(digitada, senha.toString())))
-            continue;
-        if (CodUser)
-            *CodUser = c.Campo(0).toString();
-        return true;
-    }
-    return false;
+    // No owner: the window lives for this one request.
+    auto janela = std::make_unique<TfrmSenhaFiscal>();
+    janela->FAcaoFiscal = acao;
+    const bool autorizado = janela->exec() == Accepted;
+    if (autorizado && CodUser)
+        *CodUser = janela->FCodUser;
+    return autorizado;
 }
 
 void TfrmSenhaFiscal::Autorizar()
 {
-    if (!AcaoAutorizavel(FAcaoFiscal))
+    const bool console = Ganchos().ConsoleVendasAberto && Ganchos().ConsoleVendasAberto();
+    if (!AcaoAutorizavel(FAcaoFiscal, console))
         return;
     if (edtSenha->text().isEmpty()) {
         MensagemStatusModal(tmErro, QStringLiteral("ALERTA"),
-                                                QStringLiteral("É NECESSÁRIO INFORMAR A SENHA DO FISCAL !"));
+                            QStringLiteral("É NECESSÁRIO INFORMAR A SENHA DO FISCAL !"));
         edtSenha->setFocus();
         return;
     }
-
-    // Where a setting lets an employee authorise, the employee is tried first.
-    QStringList privilegios;
-    if (const TChaveBool *chave = PermiteFuncionario(FAcaoFiscal); chave && dm().Le(*chave))
-        privilegios << kFuncionario;
-    privilegios << kAdministracao;
-    QString codUser;
-    bool liberado = false;
-    for (const QString &privilegio : privilegios) {
-        if (VerificaSenha(edtSenha->text(), privilegio, &codUser)) {
-            liberado = true;
-            break;
-        }
-    }
-    if (!liberado) {
+    const std::optional<TUsuarioSenha> usuario = Autoriza(FAcaoFiscal, edtSenha->text());
+    if (!usuario) {
         MensagemStatusModal(
             tmErro, QStringLiteral("ALERTA"),
             QStringLiteral("USUÁRIO NÃO LIBERADO !\r\n\r\nVERIFIQUE SE A SENHA ESTÁ CORRETA."));
@@ -250,14 +114,7 @@ void TfrmSenhaFiscal::Autorizar()
         edtSenha->setFocus();
         return;
     }
-
-    if (FAcaoFiscal == afCancelarVenda || FAcaoFiscal == afCancelarItem) {
-        // The cancellation logs and the stored sale carry the supervisor.
-        if (TfrmPDV *pdv = TfrmPDV::Instancia(); pdv && pdv->FVenda)
-            pdv->FVenda->FCodigoAdmin = codUser;
-    }
-    if (FSolicitante)
-        FSolicitante->FResposta = true;
+    FCodUser = usuario->COD_USER;
     done(Accepted);
 }
 

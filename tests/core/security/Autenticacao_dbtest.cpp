@@ -1,6 +1,8 @@
 // The login check against USUARIO (demo shop, embedded database).
 #include "BancoTeste.h"
 #include "core/security/Autenticacao.h"
+#include "core/security/Autorizacao.h"
+#include "core/data/Tdm.h"
 #include "core/data/Consulta.h"
 #include "devices/base/Erro.h"
 
@@ -81,4 +83,56 @@ TEST_F(AutenticacaoTest, ErroDoBancoSobeComoEErroBanco)
 {
     ExecutaSQL(QStringLiteral("ALTER TABLE USUARIO DROP SENHA"));
     EXPECT_THROW(AutenticaBanco(QStringLiteral("ADMIN"), kAdm, QStringLiteral("admin123")), EErroBanco);
+}
+
+TEST_F(AutenticacaoTest, SenhaOuCrachaDeUmPrivilegio)
+{
+    // The back office may store a password in clear, and a user without badge.
+    ExecutaSQL(QStringLiteral("UPDATE USUARIO SET SENHA = 'segredo', GTIN = '' WHERE COD_USER = '002'"));
+    ExecutaSQL(QStringLiteral("INSERT INTO USUARIO (COD_USER, NOME, PRIVILEGIO, SENHA, GTIN) VALUES "
+                              "('003', 'GERENTE', 'ADMINISTRAÇÃO', NULL, '2900000000032')"));
+    const struct
+    {
+        const char *senha;
+        const char *privilegio;
+        const char *codigo; // nullptr: refused
+    } casos[] = {
+        {"segredo", "FUNCIONÁRIO", "002"},
+        {" segredo ", "FUNCIONÁRIO", "002"},
+        {"segredo", "ADMINISTRAÇÃO", nullptr},
+        {"", "FUNCIONÁRIO", nullptr}, // the empty badge matches nothing
+        {"  ", "FUNCIONÁRIO", nullptr},
+        {"admin123", "ADMINISTRAÇÃO", "001"},
+        {"2900000000032", "ADMINISTRAÇÃO", "003"},
+        {"2900000000032", "FUNCIONÁRIO", nullptr},
+        {"pbkdf2_sha256", "ADMINISTRAÇÃO", nullptr},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.senha);
+        const auto usuario =
+            UsuarioPelaSenha(QString::fromUtf8(c.senha), QString::fromUtf8(c.privilegio), true);
+        EXPECT_EQ(usuario ? usuario->COD_USER : QStringLiteral("?"),
+                  c.codigo ? QString::fromUtf8(c.codigo) : QStringLiteral("?"));
+    }
+}
+
+TEST_F(AutenticacaoTest, QuemAutorizaCadaAcao)
+{
+    Tdm modulo(Tdm::SemCarregar{});
+    // The drawer: an employee only where the setting allows, tried first.
+    EXPECT_EQ(PrivilegiosAutorizados(afAbrirGaveta), QStringList{kAdm});
+    dm().Grava(Chaves::Gaveta::PERMITE_FUNCIONARIO_ABRIR_GAVETA, true);
+    EXPECT_EQ(PrivilegiosAutorizados(afAbrirGaveta), (QStringList{kFunc, kAdm}));
+    EXPECT_EQ(Autoriza(afAbrirGaveta, QStringLiteral("caixa123"))->COD_USER, QStringLiteral("002"));
+    EXPECT_EQ(Autoriza(afAbrirGaveta, QStringLiteral("2900000000018"))->COD_USER, QStringLiteral("001"));
+    // Cancelling is the supervisor's alone, whatever the drawer setting.
+    EXPECT_FALSE(Autoriza(afCancelarVenda, QStringLiteral("caixa123")));
+    EXPECT_EQ(Autoriza(afCancelarVenda, QStringLiteral(" admin123 "))->COD_USER, QStringLiteral("001"));
+    EXPECT_FALSE(Autoriza(afCancelarVenda, QString()));
+
+    EXPECT_TRUE(AcaoAutorizavel(afCancelarItem, false));
+    EXPECT_FALSE(AcaoAutorizavel(afExcluirParcela, true));
+    EXPECT_FALSE(AcaoAutorizavel(afEstornarValor, true));
+    EXPECT_FALSE(AcaoAutorizavel(afNone, false));
+    EXPECT_TRUE(AcaoAutorizavel(afNone, true));
 }

@@ -130,6 +130,7 @@ protected:
         for (const TLinhaTeste &l : linhas)
             pdv->FVenda->AdicionarItem(NovaLinha(l));
         pdv->MostraUltimoItem();
+        pdv->AtualizaControlesCaixa();
         mensagens->Mensagens.clear();
         return *pdv->FVenda;
     }

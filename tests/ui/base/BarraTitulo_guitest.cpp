@@ -103,7 +103,6 @@ TEST_F(BarraTituloTest, CadaDialogoTemABarraComTituloCoresEFechar)
 TEST_F(BarraTituloTest, FecharDaSenhaDoFiscalNaoAutoriza)
 {
     AbreVenda();
-    TSolicitanteFiscal solicitante;
     bool fechou = false;
     acoes::QuandoAbrir<TfrmSenhaFiscal>([&fechou](TfrmSenhaFiscal *j) {
         acoes::Clique(j->findChild<QToolButton *>(QStringLiteral("btnFechar")));
@@ -111,9 +110,8 @@ TEST_F(BarraTituloTest, FecharDaSenhaDoFiscalNaoAutoriza)
         if (!fechou) // so that the request ends and the test reports it
             j->reject();
     });
-    EXPECT_FALSE(TfrmSenhaFiscal::Solicitar(afCancelarVenda, &solicitante));
+    EXPECT_FALSE(TfrmSenhaFiscal::Solicitar(afCancelarVenda));
     EXPECT_TRUE(fechou);
-    EXPECT_FALSE(solicitante.FResposta);
     EXPECT_EQ(pdv->FVenda->FStatusPDV, spAberto); // the sale was not cancelled
     EXPECT_EQ(TfrmSenhaFiscal::Instancia(), nullptr);
 }

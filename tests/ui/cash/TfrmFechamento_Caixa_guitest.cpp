@@ -418,7 +418,6 @@ TEST_F(TfrmFechamentoCaixaTest, ExcluiSoSuprimentoOuSangriaComConfirmacaoESuperv
         dialogos::Esc(acoes::Foco(s));
     });
     j.actExcluirEntradaSaida->trigger();
-    EXPECT_FALSE(j.FResposta);
     EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM CAIXA")), 5);
     EXPECT_TRUE(Logs().isEmpty());
 
@@ -430,7 +429,6 @@ TEST_F(TfrmFechamentoCaixaTest, ExcluiSoSuprimentoOuSangriaComConfirmacaoESuperv
         dialogos::Enter(acoes::Foco(s));
     });
     j.actExcluirEntradaSaida->trigger();
-    EXPECT_FALSE(j.FResposta);
     EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM CAIXA WHERE ID = %1").arg(suprimento)), 0);
     EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM CAIXA")), 4);
     EXPECT_EQ(Logs(), QStringList{QStringLiteral("CAIXA - EXCLUSÃO(SUPRIMENTO/SANGRIA) @ %1").arg(suprimento)});
@@ -463,7 +461,6 @@ TEST_F(TfrmFechamentoCaixaTest, SuprimentoSangriaAbreAJanelaDepoisDoSupervisorER
     acoes::QuandoAbrir<TfrmSuprimento>(fechaSuprimento);
     acoes::Clique(j.sSpeedButton2);
     EXPECT_TRUE(abriu);
-    EXPECT_FALSE(j.FResposta);
     EXPECT_EQ(j.cdsCaixa->rowCount(), 4);
 }
 

@@ -119,16 +119,15 @@ TEST_F(TfrmSenhaFiscalTest, QuemAutorizaUmaRespostaDoSolicitante)
     for (const auto &c : casos) {
         SCOPED_TRACE(c.caso);
         mensagens->Mensagens.clear();
-        TSolicitanteFiscal solicitante;
-        solicitante.FResposta = true; // the request starts it at false
+        QString quem = QStringLiteral("?");
         TTentativa t;
         Responde(t, QString::fromUtf8(c.senha));
-        const bool resposta = TfrmSenhaFiscal::Solicitar(afSuprimentoSangria, &solicitante);
+        const bool resposta = TfrmSenhaFiscal::Solicitar(afSuprimentoSangria, &quem);
 
         ASSERT_TRUE(t.abriu);
         EXPECT_TRUE(t.publicada);
         EXPECT_EQ(resposta, c.autoriza);
-        EXPECT_EQ(solicitante.FResposta, c.autoriza);
+        EXPECT_EQ(quem, c.autoriza ? QStringLiteral("001") : QStringLiteral("?"));
         EXPECT_EQ(t.ficouAberta, !c.autoriza);
         EXPECT_EQ(t.mostrado, QString(QString::fromUtf8(c.senha).size(), QLatin1Char('*')));
         EXPECT_EQ(TfrmSenhaFiscal::Instancia(), nullptr);
@@ -150,10 +149,8 @@ TEST_F(TfrmSenhaFiscalTest, QuemAutorizaUmaRespostaDoSolicitante)
 TEST_F(TfrmSenhaFiscalTest, EscNaoAutorizaNemMudaNada)
 {
     AbreVenda();
-    TSolicitanteFiscal solicitante;
     acoes::QuandoAbrir<TfrmSenhaFiscal>([](TfrmSenhaFiscal *j) { Esc(acoes::Foco(j)); });
-    EXPECT_FALSE(TfrmSenhaFiscal::Solicitar(afAcrescimoDescontoVenda, &solicitante));
-    EXPECT_FALSE(solicitante.FResposta);
+    EXPECT_FALSE(TfrmSenhaFiscal::Solicitar(afAcrescimoDescontoVenda));
     acoes::QuandoAbrir<TfrmSenhaFiscal>([](TfrmSenhaFiscal *j) { Esc(acoes::Foco(j)); });
     EXPECT_FALSE(TfrmSenhaFiscal::Solicitar(afCancelarVenda));
 
@@ -200,11 +197,16 @@ TEST_F(TfrmSenhaFiscalTest, FuncionarioSoOndeAConfiguracaoPermite)
             modulo->Grava(chave, false);
         modulo->Grava(c.chave, c.permite);
 
-        TSolicitanteFiscal solicitante;
         TTentativa t;
         Responde(t, QString::fromUtf8(c.senha));
-        EXPECT_EQ(TfrmSenhaFiscal::Solicitar(c.acao, &solicitante), c.autoriza);
-        EXPECT_EQ(solicitante.FResposta, c.autoriza);
+        if (c.acao == afAbrirGaveta) {
+            // The till's Ctrl+G: the supervisor window, then the drawer.
+            modulo->Grava(Chaves::Gaveta::CONTROLA_GAVETA, true);
+            pdv->actAbreGaveta->trigger();
+            EXPECT_TRUE(t.abriu);
+        } else {
+            EXPECT_EQ(TfrmSenhaFiscal::Solicitar(c.acao), c.autoriza);
+        }
         EXPECT_EQ(t.ficouAberta, !c.autoriza);
         if (c.acao == afAbrirGaveta) {
             // Drawer 1 through the drawer printer: ESC p 0 25 250 in its port.
@@ -268,9 +270,12 @@ TEST_F(TfrmSenhaFiscalTest, GavetaQueNaoAbreMostraOErro)
     // A folder as the port: the set-up accepts it, the pulse cannot be written.
     modulo->Grava(Chaves::Gaveta::MODELO, 1);
     modulo->Grava(Chaves::Gaveta::PORTA, pasta->Caminho());
+    modulo->Grava(Chaves::Gaveta::CONTROLA_GAVETA, true);
     TTentativa t;
     Responde(t, QStringLiteral("admin123"));
-    EXPECT_TRUE(TfrmSenhaFiscal::Solicitar(afAbrirGaveta));
+    pdv->actAbreGaveta->trigger();
+    EXPECT_TRUE(t.abriu);
+    EXPECT_FALSE(t.ficouAberta);
     ASSERT_EQ(mensagens->Mensagens.size(), 1);
     EXPECT_EQ(mensagens->Mensagens.first().Titulo, QStringLiteral("ERRO AO ABRIR GAVETA"));
     EXPECT_TRUE(mensagens->Mensagens.first().Texto.startsWith(QStringLiteral("Motivo: \r\n")));
@@ -280,9 +285,11 @@ TEST_F(TfrmSenhaFiscalTest, CancelamentoDaVendaGuardaOSupervisor)
 {
     const TTVenda &venda = AbreVenda();
     const QString numero = venda.FNumeroVenda;
+    modulo->Grava(Chaves::Geral::SOLICITA_SENHA_CANCELAMENTO_VENDA, true);
     TTentativa t;
     Responde(t, QStringLiteral("2900000000018"));
-    EXPECT_TRUE(TfrmSenhaFiscal::Solicitar(afCancelarVenda));
+    pdv->actCancelarVenda->trigger(); // F4
+    EXPECT_TRUE(t.abriu);
 
     // The till asked its own question and cancelled: a new, empty sale object.
     EXPECT_TRUE(mensagens->Titulos().contains(QStringLiteral("CONFIRMAÇÃO")));
@@ -301,6 +308,8 @@ TEST_F(TfrmSenhaFiscalTest, CancelamentoDaVendaGuardaOSupervisor)
 TEST_F(TfrmSenhaFiscalTest, LinhaAutorizadaAbreODialogoDepoisDeFechar)
 {
     AbreVenda();
+    modulo->Grava(Chaves::Geral::SOLICITA_SENHA_CANCELAMENTO_ITEM, true);
+    modulo->Grava(Chaves::Geral::SOLICITA_SENHA_ACRESCIMO_DESCONTO_ITEM, true);
     TTentativa t;
     Responde(t, QStringLiteral("admin123"));
     bool senhaFechada = false;
@@ -309,7 +318,7 @@ TEST_F(TfrmSenhaFiscalTest, LinhaAutorizadaAbreODialogoDepoisDeFechar)
         Digita(acoes::Foco(d), QStringLiteral("2"));
         Enter(acoes::Foco(d));
     });
-    EXPECT_TRUE(TfrmSenhaFiscal::Solicitar(afCancelarItem));
+    pdv->actCancelarItem->trigger(); // Del
     EXPECT_TRUE(senhaFechada);
     EXPECT_EQ(pdv->FVenda->FCodigoAdmin, QStringLiteral("001"));
     EXPECT_EQ(Linha(2).FStatusProduto, QStringLiteral("C"));
@@ -324,17 +333,15 @@ TEST_F(TfrmSenhaFiscalTest, LinhaAutorizadaAbreODialogoDepoisDeFechar)
         abriu = true;
         Esc(acoes::Foco(d));
     });
-    EXPECT_TRUE(TfrmSenhaFiscal::Solicitar(afAcrescimoDescontoItem));
+    pdv->actDescontoAcrescimoItem->trigger(); // F3
     EXPECT_TRUE(abriu);
     EXPECT_TRUE(pdv->FVenda->FCodigoAdmin.isEmpty());
 }
 
 TEST_F(TfrmSenhaFiscalTest, ConsoleDeVendasEClientes)
 {
-    int cancelamentos = 0;
     bool consoleAberto = false;
     TfrmSenhaFiscal::Ganchos().ConsoleVendasAberto = [&] { return consoleAberto; };
-    TfrmSenhaFiscal::Ganchos().CancelarCupomFiscal = [&] { ++cancelamentos; };
 
     // No action and no console: Enter authorises nothing.
     TTentativa t;
@@ -346,10 +353,8 @@ TEST_F(TfrmSenhaFiscalTest, ConsoleDeVendasEClientes)
     consoleAberto = true;
     Responde(t, QStringLiteral("caixa123"));
     EXPECT_FALSE(TfrmSenhaFiscal::Solicitar(afNone));
-    EXPECT_EQ(cancelamentos, 0);
     Responde(t, QStringLiteral("admin123"));
     EXPECT_TRUE(TfrmSenhaFiscal::Solicitar(afNone));
-    EXPECT_EQ(cancelamentos, 1);
 
     // Customers: the answer is the window's result, also without a requester.
     for (TAcaoFiscal acao : {afCadastrarCliente, afEditarCliente}) {
@@ -357,38 +362,5 @@ TEST_F(TfrmSenhaFiscalTest, ConsoleDeVendasEClientes)
         EXPECT_TRUE(TfrmSenhaFiscal::Solicitar(acao));
         Responde(t, QStringLiteral("caixa123"));
         EXPECT_FALSE(TfrmSenhaFiscal::Solicitar(acao));
-    }
-    EXPECT_EQ(cancelamentos, 1);
-}
-
-TEST_F(TfrmSenhaFiscalTest, VerificaSenhaHashTextoClaroECracha)
-{
-    // The back office may store a password in clear, and a user without badge.
-    ExecutaSQL(QStringLiteral("UPDATE USUARIO SET SENHA = 'segredo', GTIN = '' WHERE COD_USER = '002'"));
-    ExecutaSQL(QStringLiteral("INSERT INTO USUARIO (COD_USER, NOME, PRIVILEGIO, SENHA, GTIN) VALUES "
-                              "('003', 'GERENTE', 'ADMINISTRAÇÃO', NULL, '2900000000032')"));
-    const struct
-    {
-        const char *senha;
-        const char *privilegio;
-        const char *codigo; // nullptr: refused
-    } casos[] = {
-        {"segredo", "FUNCIONÁRIO", "002"},
-        {" segredo ", "FUNCIONÁRIO", "002"},
-        {"segredo", "ADMINISTRAÇÃO", nullptr},
-        {"", "FUNCIONÁRIO", nullptr}, // the empty badge matches nothing
-        {"  ", "FUNCIONÁRIO", nullptr},
-        {"admin123", "ADMINISTRAÇÃO", "001"},
-        {"2900000000032", "ADMINISTRAÇÃO", "003"},
-        {"2900000000032", "FUNCIONÁRIO", nullptr},
-        {"pbkdf2_sha256", "ADMINISTRAÇÃO", nullptr},
-    };
-    for (const auto &c : casos) {
-        SCOPED_TRACE(c.senha);
-        QString codigo = QStringLiteral("?");
-        EXPECT_EQ(TfrmSenhaFiscal::VerificaSenha(QString::fromUtf8(c.senha), QString::fromUtf8(c.privilegio),
-                                                 &codigo),
-                  c.codigo != nullptr);
-        EXPECT_EQ(codigo, c.codigo ? QString::fromUtf8(c.codigo) : QStringLiteral("?"));
     }
 }
