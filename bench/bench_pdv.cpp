@@ -128,13 +128,13 @@ void RegistraItens(benchmark::State &state, bool pintar)
     const int mensagensAntes = amb.mensagens.Quantas;
     for (auto _ : state) {
         state.PauseTiming();
-        if (pdv.FVenda->QtdeItemLista() >= 150) {
+        if (pdv.Sessao().Venda().QtdeItemLista() >= 150) {
             // A long sale is cancelled and a new one started, out of the clock.
             pdv.CancelarVenda();
             pdv.NovaVenda();
             QCoreApplication::processEvents();
         }
-        const int antes = pdv.FVenda->QtdeItemLista();
+        const int antes = pdv.Sessao().Venda().QtdeItemLista();
         pdv.edtConsulta->setText(EanGerado(produto(sorteio)));
         state.ResumeTiming();
 
@@ -143,7 +143,7 @@ void RegistraItens(benchmark::State &state, bool pintar)
             QCoreApplication::processEvents(); // the repaint of what changed
 
         state.PauseTiming();
-        if (pdv.FVenda->QtdeItemLista() != antes + 1) {
+        if (pdv.Sessao().Venda().QtdeItemLista() != antes + 1) {
             state.SkipWithError("o item não foi registrado");
             break;
         }

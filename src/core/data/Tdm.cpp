@@ -122,9 +122,7 @@ const TDefinicaoCadeia kCadeias[] = {
 } // namespace
 
 Tdm::Tdm(SemCarregar)
-    : cdsPagamentoVenda(std::make_unique<TcdsPagamentoVenda>()),
-      cdsParcela(std::make_unique<TcdsParcela>()),
-      ImpressoraPOS(std::make_unique<TImpressoraPOS>()),
+    : ImpressoraPOS(std::make_unique<TImpressoraPOS>()),
       ImpressoraPOSGaveta(std::make_unique<TImpressoraPOS>()),
       ComponenteSAT(std::make_unique<TComponenteSAT>()),
       ExtratoSATESCPOS(std::make_unique<TExtratoSATESCPOS>(ImpressoraPOS.get())),

@@ -20,8 +20,6 @@ class TComponenteSAT;
 class TExtratoSATESCPOS;
 class TExtratoSATRelatorio;
 class TImpressoraPOS;
-class TcdsPagamentoVenda;
-class TcdsParcela;
 class TTVenda;
 
 // Alignment of a fixed-width receipt line.
@@ -140,10 +138,6 @@ public:
     // Shared dataset chains, by name ("Caixa", "Cliente", "FormaPagamento", ...).
     TCadeiaDados &Cadeia(const QString &nome);
     QStringList NomesCadeias() const;
-
-    // The payment screen's payment lines and instalments, stored with the sale.
-    std::unique_ptr<TcdsPagamentoVenda> cdsPagamentoVenda;
-    std::unique_ptr<TcdsParcela> cdsParcela;
 
     // Configuration records; null while their table has no row.
     std::unique_ptr<TConfigEmpresa> ConfigEmpresa;

@@ -212,9 +212,9 @@ void TTVenda::EditarValorItem(int Indice, double NovoValor)
     }
     item->FValorProduto = NovoValor;
     item->FValorTotalProduto = ArredondaABNT(item->FQtde * NovoValor, 2);
+    AtualizarTotalizadoresVenda();
     if (FObservador)
         FObservador->PrecoItemAlterado(*this, *item);
-    AtualizarTotalizadoresVenda();
 }
 
 void TTVenda::ModificarValorItem(int Item, TTipoCalculo TipoCalculo, double ValorUsuario)
@@ -266,9 +266,9 @@ void TTVenda::ModificarValorItem(int Item, TTipoCalculo TipoCalculo, double Valo
         item->FAcrescimo = ArredondaABNT(valor, 2);
     item->FValorTotalProduto = ArredondaABNT(novoTotal, 2);
 
+    AtualizarTotalizadoresVenda();
     if (FObservador)
         FObservador->ItemModificado(*this, Item, desconto, valor);
-    AtualizarTotalizadoresVenda();
 }
 
 // ---------------------------------------------------------------------------

@@ -1,10 +1,11 @@
 #pragma once
 // The sale being rung up at the till (and a stored sale read back for reprints).
 //
-// Every change is told at once to the observer the till hands over (FObservador,
-// not owned), which draws the receipt view: the sale started, each line, each line
-// surcharge, discount, price change or cancellation, and the sale closed. All the
-// money arithmetic of the sale happens here; windows only read the totals.
+// Every change is told at once to its observer (FObservador, not owned: the sale
+// session, which passes it on to the till's receipt view): the sale started, each
+// line, each line surcharge, discount, price change or cancellation, and the sale
+// closed. All the money arithmetic of the sale happens here; windows only read
+// the totals.
 #include "core/sale/UItemVenda.h"
 
 #include <QDate>
@@ -13,24 +14,6 @@
 #include <memory>
 #include <vector>
 
-class TTVenda;
-
-// Whoever shows the sale as it changes (the till's receipt view).
-class TObservadorVenda
-{
-public:
-    virtual ~TObservadorVenda() = default;
-    virtual void VendaIniciada(const TTVenda &venda) = 0;
-    virtual void ItemAdicionado(const TTVenda &venda, const TItemVenda &item) = 0;
-    // The price of `item`, the last line shown, was changed.
-    virtual void PrecoItemAlterado(const TTVenda &venda, const TItemVenda &item) = 0;
-    virtual void ItemCancelado(const TTVenda &venda, int indice, const TItemVenda &item) = 0;
-    // A discount (or surcharge) of `valor` on line `indice`.
-    virtual void ItemModificado(const TTVenda &venda, int indice, bool desconto, double valor) = 0;
-    // The sale was stored: its closing block.
-    virtual void VendaEncerrada(const TTVenda &venda) = 0;
-};
-
 enum TStatusPDV { spAberto, spFechado, spBloqueado };
 enum TStatusVenda { svNone, svAberta, svFinalizada };
 enum TTipoCalculo {
@@ -38,6 +21,30 @@ enum TTipoCalculo {
     tcAcrescimoPorcentagem,
     tcDescontoDinheiro,
     tcDescontoPorcentagem
+};
+
+class TTVenda;
+
+// Whoever shows the sale as it changes (the till's receipt view and its fields).
+// Each notification comes after the change; the defaults ignore it.
+class TObservadorVenda
+{
+public:
+    virtual ~TObservadorVenda() = default;
+    virtual void VendaIniciada(const TTVenda &) {}
+    virtual void ItemAdicionado(const TTVenda &, const TItemVenda &) {}
+    // The price of the line, the last one shown, was changed.
+    virtual void PrecoItemAlterado(const TTVenda &, const TItemVenda &) {}
+    virtual void ItemCancelado(const TTVenda &, int /*indice*/, const TItemVenda &) {}
+    // A discount (or surcharge) of `valor` on line `indice`.
+    virtual void ItemModificado(const TTVenda &, int /*indice*/, bool /*desconto*/,
+                                double /*valor*/) {}
+    // The sale was stored or ended as a quote: its closing block.
+    virtual void VendaEncerrada(const TTVenda &) {}
+    // The open sale `numero` was cancelled.
+    virtual void VendaCancelada(const QString & /*numero*/) {}
+    // The till became free, open or blocked.
+    virtual void EstadoAlterado(TStatusPDV) {}
 };
 
 class TTVenda

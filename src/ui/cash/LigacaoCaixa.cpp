@@ -5,6 +5,8 @@
 #include "ui/cash/TfrmSuprimento.h"
 #include "ui/sale/uPDV.h"
 
+#include <QApplication>
+
 void LigaJanelasCaixa(TfrmPrincipal &principal)
 {
     // From the main menu: its action checks the access; at the first show, a day
@@ -17,11 +19,11 @@ void LigaJanelasCaixa(TfrmPrincipal &principal)
     // state, and frees itself afterwards once today's register is open.
     TGanchosPDV &pdv = TfrmPDV::Ganchos();
     pdv.AbrirFechamentoCaixa = []() {
-        TfrmFechamento_Caixa janela(TfrmPDV::Instancia());
+        TfrmFechamento_Caixa janela(QApplication::activeWindow());
         janela.exec();
     };
     pdv.AbrirSuprimento = []() {
-        TfrmSuprimento janela(TfrmPDV::Instancia());
+        TfrmSuprimento janela(QApplication::activeWindow());
         janela.exec();
     };
 }

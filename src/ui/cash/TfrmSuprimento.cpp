@@ -214,8 +214,6 @@ TImpressao *TfrmSuprimento::ImpressaoDisponivel()
     if (TfrmFechamento_Caixa *caixa = TfrmFechamento_Caixa::Instancia();
         caixa && caixa->FImpressao && caixa->FImpressao->FImpressoraAtiva)
         return caixa->FImpressao;
-    if (TfrmPDV *pdv = TfrmPDV::Instancia(); pdv && pdv->FImpressao && pdv->FImpressao->FImpressoraAtiva)
-        return pdv->FImpressao;
     return nullptr;
 }
 

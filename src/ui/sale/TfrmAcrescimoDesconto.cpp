@@ -6,7 +6,7 @@
 #include "devices/base/Formatacao.h"
 #include "core/base/Mensagens.h"
 #include "core/data/Tdm.h"
-#include "ui/sale/uPDV.h"
+#include "core/sale/SessaoVenda.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -34,7 +34,8 @@ QLabel *Rotulo(const QString &texto, QWidget *pai)
 
 } // namespace
 
-TfrmAcrescimoDesconto::TfrmAcrescimoDesconto(QWidget *parent) : TFormBase(parent)
+TfrmAcrescimoDesconto::TfrmAcrescimoDesconto(TSessaoVenda &sessao, QWidget *parent)
+    : TFormBase(parent), m_sessao(sessao)
 {
     setObjectName(QStringLiteral("frmAcrescimoDesconto"));
     setWindowTitle(QStringLiteral("Formulário :- Acréscimo / Desconto"));
@@ -150,25 +151,11 @@ void TfrmAcrescimoDesconto::Gravar()
         if (!ok)
             throw EErro(QStringLiteral("'%1' is not a valid floating point value").arg(edtValor->text()));
 
-        TfrmPDV *pdv = TfrmPDV::Instancia();
-        if (numero == 0) {
+        if (numero == 0)
             MensagemStatusModal(tmErro, QStringLiteral("ALERTA"),
-                                                    QStringLiteral("INFORME UM ITEM VÁLIDO !"));
-        } else if (pdv && pdv->FVenda) {
-            TTVenda *venda = pdv->FVenda;
-            // The sale applies or refuses the change and says why it refused.
-            venda->ModificarValorItem(numero, TipoCalculo(tipo), valor);
-            if (const TItemVenda *item = venda->ProcurarItem(numero)) {
-                dm().GravaLog((acrescimo ? QStringLiteral("ITEM - ACRÉSCIMO ITEM ")
-                                         : QStringLiteral("ITEM - DESCONTO ITEM "))
-                                  + QString::number(item->IdItem()) + QStringLiteral(" | CÓD: ")
-                                  + item->CodigoProduto() + QStringLiteral(" | VALOR: ")
-                                  + FormatFloat(QStringLiteral("##0.00"), valor),
-                              venda->FNumeroVenda);
-            }
-        }
-        if (pdv)
-            pdv->MostraUltimoItem(QStringLiteral("##0.00"), 0);
+                                QStringLiteral("INFORME UM ITEM VÁLIDO !"));
+        else
+            m_sessao.ModificarValorItem(numero, TipoCalculo(tipo), valor);
     } catch (const std::exception &e) {
         MensagemStatusModal(
             tmErro,

@@ -1,9 +1,10 @@
 #pragma once
 // The line surcharge/discount dialog: line number, kind (money or percentage,
-// surcharge or discount) and value, applied to a line of the till's current sale.
-#include "ui/base/TFormBase.h"
+// surcharge or discount) and value, applied by the session to a line of its sale.
 #include "core/sale/UVenda.h"
+#include "ui/base/TFormBase.h"
 
+class TSessaoVenda;
 class QComboBox;
 class QKeyEvent;
 class QLabel;
@@ -15,10 +16,10 @@ class TfrmAcrescimoDesconto : public TFormBase
     Q_OBJECT
 
 public:
-    explicit TfrmAcrescimoDesconto(QWidget *parent = nullptr);
+    TfrmAcrescimoDesconto(TSessaoVenda &sessao, QWidget *parent = nullptr);
 
-    // "Gravar (F5)": applies the typed change to the line, logs it, refreshes the
-    // till's display and closes (also after a refusal or a failure). A missing
+    // "Gravar (F5)": the session applies the typed change to the line and logs
+    // it; the dialog closes (also after a refusal or a failure). A missing
     // line number or kind is shown and the dialog stays.
     void Gravar();
 
@@ -35,4 +36,7 @@ public:
 
 protected:
     bool TeclaPressionada(QKeyEvent *evento) override;
+
+private:
+    TSessaoVenda &m_sessao;
 };

@@ -4,14 +4,15 @@
 #include "devices/base/Erro.h"
 #include "core/base/Mensagens.h"
 #include "core/data/Tdm.h"
-#include "ui/sale/uPDV.h"
+#include "core/sale/SessaoVenda.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
-TfrmCancelaItem::TfrmCancelaItem(QWidget *parent) : TFormBase(parent)
+TfrmCancelaItem::TfrmCancelaItem(TSessaoVenda &sessao, QWidget *parent)
+    : TFormBase(parent), m_sessao(sessao)
 {
     setObjectName(QStringLiteral("frmCancelaItem"));
     setWindowTitle(QStringLiteral("Formulário :- Cancelar Item"));
@@ -64,29 +65,16 @@ void TfrmCancelaItem::CancelarItem()
         if (!ok)
             throw EErro(QStringLiteral("'%1' is not a valid integer value").arg(texto));
 
-        TfrmPDV *pdv = TfrmPDV::Instancia();
-        TTVenda *venda = pdv ? pdv->FVenda : nullptr;
-        TItemVenda *item = venda ? venda->ProcurarItem(numero) : nullptr;
+        TItemVenda *item = m_sessao.Venda().ProcurarItem(numero);
         if (!item) {
             MensagemStatusModal(tmErro, QStringLiteral("ALERTA"),
-                                                    QStringLiteral("ITEM NÃO ENCONTRADO !"));
+                                QStringLiteral("ITEM NÃO ENCONTRADO !"));
             return;
         }
         if (!MensagemConfimation(tmErro, QStringLiteral("CONFIRMAÇÃO"),
-                                                     QStringLiteral("DESEJA CANCELAR ESSE ITEM ?"),
-                                                     tbSim))
+                                 QStringLiteral("DESEJA CANCELAR ESSE ITEM ?"), tbSim))
             return;
-
-        dm().GravaLog(QStringLiteral("ITEM - CANCELAMENTO ITEM ") + QString::number(numero)
-                          + QStringLiteral(" | CÓD: ") + item->CodigoProduto(),
-                      venda->FNumeroVenda);
-        // Logged as the line was, still active.
-        pdv->GravarLogItemCancelado(item->IdItem(), item->Ean13(), item->CodigoProduto(),
-                                    item->DescricacaoProduto(), item->Unidade(),
-                                    item->StatusProduto(), item->Desconto(), item->ValorProduto(),
-                                    item->ValorTotalProduto(), item->Qtde());
-        venda->CancelarItem(numero, item);
-        pdv->MostraUltimoItem(QStringLiteral("##0.00"), 0); // the whole description
+        m_sessao.CancelarItem(numero);
     } catch (const std::exception &e) {
         MensagemStatusModal(tmErro, QStringLiteral("ERRO AO CANCELAR ITEM"),
                                                 TextoMotivo(TextoErro(e)));

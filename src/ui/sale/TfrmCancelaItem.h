@@ -1,9 +1,10 @@
 #pragma once
 // The line-cancellation dialog: the operator types the number of a line of the
-// till's current sale and confirms; the line is cancelled, logged and the till's
-// display shows the last active line again.
+// session's sale and confirms; the session cancels and logs it, and the till's
+// display follows.
 #include "ui/base/TFormBase.h"
 
+class TSessaoVenda;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
@@ -14,7 +15,7 @@ class TfrmCancelaItem : public TFormBase
     Q_OBJECT
 
 public:
-    explicit TfrmCancelaItem(QWidget *parent = nullptr);
+    TfrmCancelaItem(TSessaoVenda &sessao, QWidget *parent = nullptr);
 
     // Cancels the line typed in edtItem, after the operator's confirmation. Every
     // failure is shown here; the sale is left as its own operations leave it.
@@ -26,4 +27,7 @@ public:
 
 protected:
     bool TeclaPressionada(QKeyEvent *evento) override;
+
+private:
+    TSessaoVenda &m_sessao;
 };

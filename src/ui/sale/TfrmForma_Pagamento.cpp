@@ -7,10 +7,9 @@
 #include "core/base/Mensagens.h"
 #include "core/base/Relogio.h"
 #include "core/data/Tdm.h"
-#include "devices/posprinter/TImpressoraPOS.h"
 #include "devices/validator/TValidadorDocumento.h"
-#include "core/printing/RelatorioVenda.h"
-#include "devices/reports/TRelatorio.h"
+#include "core/printing/PapelVenda.h"
+#include "core/sale/SessaoVenda.h"
 #include "ui/sale/uPDV.h"
 
 #include <QAbstractItemView>
@@ -40,7 +39,6 @@
 
 namespace {
 
-TfrmForma_Pagamento *g_instancia = nullptr;
 
 const QString kFormatoValor = QStringLiteral("##,##0.00");
 const QString kFormatoTotal = QStringLiteral("###,##0.00");
@@ -98,7 +96,8 @@ int NumeroCaixa()
 
 } // namespace
 
-TfrmForma_Pagamento::TfrmForma_Pagamento(QWidget *owner) : TFormBase(owner)
+TfrmForma_Pagamento::TfrmForma_Pagamento(TSessaoVenda &sessao, QWidget *owner)
+    : TFormBase(owner), m_sessao(sessao)
 {
     setObjectName(QStringLiteral("frmForma_Pagamento"));
     setWindowTitle(QStringLiteral("Finalizando Venda"));
@@ -183,7 +182,7 @@ TfrmForma_Pagamento::TfrmForma_Pagamento(QWidget *owner) : TFormBase(owner)
 
     grdPagamento = new QTableView(tsTotalizadores);
     grdPagamento->setObjectName(QStringLiteral("grdPagamento"));
-    grdPagamento->setModel(dm().cdsPagamentoVenda.get());
+    grdPagamento->setModel(&m_sessao.Pagamentos());
     grdPagamento->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdPagamento->setSelectionBehavior(QAbstractItemView::SelectRows);
     grdPagamento->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -300,7 +299,7 @@ TfrmForma_Pagamento::TfrmForma_Pagamento(QWidget *owner) : TFormBase(owner)
 
     grdParcela = new QTableView(tsParcela);
     grdParcela->setObjectName(QStringLiteral("grdParcela"));
-    grdParcela->setModel(dm().cdsParcela.get());
+    grdParcela->setModel(&m_sessao.Parcelas());
     grdParcela->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdParcela->setSelectionBehavior(QAbstractItemView::SelectRows);
     grdParcela->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -379,49 +378,19 @@ TfrmForma_Pagamento::TfrmForma_Pagamento(QWidget *owner) : TFormBase(owner)
     cmbDesconto->setCurrentText(QStringLiteral("Desc. em Dinheiro"));
     edtDesconto->setText(kZero);
 
-    // Nothing of an earlier sale survives.
-    modulo.cdsPagamentoVenda->Abrir();
-    modulo.cdsPagamentoVenda->Esvaziar();
-    modulo.cdsPagamentoVenda->Fechar();
-    modulo.cdsParcela->Abrir();
-    modulo.cdsParcela->Esvaziar();
-    modulo.cdsParcela->Fechar();
-
-    // The grid shows each method's description from the payment-method table.
+    // Nothing of an earlier try survives; the grid shows each method's
+    // description from the payment-method table.
     try {
-        TCadeiaDados &formas = modulo.Cadeia(QStringLiteral("FormaPagamento"));
-        formas.Abrir();
-        QMap<QString, QString> descricoes;
-        for (int i = 0; i < formas.Linhas(); ++i)
-            descricoes.insert(formas.Valor(i, QStringLiteral("INDICE_SAT")).toString(),
-                              formas.Valor(i, QStringLiteral("DESCRICAO")).toString());
-        modulo.cdsPagamentoVenda->DefinirDescricoes(descricoes);
+        m_sessao.IniciarPagamento();
     } catch (const std::exception &e) {
         MensagemStatusModal(tmErro, QStringLiteral("ERRO AO CARREGAR FORMAS DE PAGAMENTO"),
-                                                TextoMotivo(TextoErro(e)));
+                            TextoMotivo(TextoErro(e)));
     }
 
     edtValor->setFocus();
-    g_instancia = this;
 }
 
-TfrmForma_Pagamento::~TfrmForma_Pagamento()
-{
-    if (g_instancia == this)
-        g_instancia = nullptr;
-}
-
-TfrmForma_Pagamento *TfrmForma_Pagamento::Instancia()
-{
-    return g_instancia;
-}
-
-void TfrmForma_Pagamento::done(int resultado)
-{
-    if (g_instancia == this)
-        g_instancia = nullptr;
-    TFormBase::done(resultado);
-}
+TfrmForma_Pagamento::~TfrmForma_Pagamento() = default;
 
 void TfrmForma_Pagamento::ConfiguraTela()
 {
@@ -436,8 +405,7 @@ void TfrmForma_Pagamento::ConfiguraTela()
 
 TTVenda *TfrmForma_Pagamento::Venda() const
 {
-    TfrmPDV *pdv = TfrmPDV::Instancia();
-    return pdv ? pdv->FVenda : nullptr;
+    return &m_sessao.Venda();
 }
 
 void TfrmForma_Pagamento::Alerta(const QString &texto)
@@ -658,8 +626,8 @@ void TfrmForma_Pagamento::doAdicinaFormaPagamento()
     if (!venda)
         return;
     const double valor = LeDecimal(edtValor->text());
-    const TEntradaPagamento entrada = AdicionaFormaPagamento(
-        *venda, *dm().cdsPagamentoVenda, edtFormaPagamento->text().toInt(), valor, NumeroCaixa());
+    const TEntradaPagamento entrada =
+        m_sessao.AdicionarPagamento(edtFormaPagamento->text().toInt(), valor);
     if (!entrada.Adicionada)
         return;
 
@@ -681,13 +649,13 @@ void TfrmForma_Pagamento::doAdicinaFormaPagamento()
 
 void TfrmForma_Pagamento::ExcluirPagamento()
 {
-    TcdsPagamentoVenda &pagamentos = *dm().cdsPagamentoVenda;
+    TcdsPagamentoVenda &pagamentos = m_sessao.Pagamentos();
     TTVenda *venda = Venda();
     if (venda && pagamentos.Aberto() && !pagamentos.Vazio()
         && MensagemConfimation(tmConfirmation, QStringLiteral("CONFIRMAÇÃO"),
                                                    QStringLiteral("DESEJA EXCLUIR ESSA FORMA DE PAGAMENTO ?"))) {
         const int linha = grdPagamento->currentIndex().isValid() ? grdPagamento->currentIndex().row() : 0;
-        const double valor = RemoveFormaPagamento(*venda, pagamentos, linha);
+        const double valor = m_sessao.RemoverPagamento(linha);
         lblTroco->setText(kZero);
         edtValor->setText(FormatFloat(kFormatoValor, ArredondaABNT(LeDecimal(edtValor->text()) + valor, 2)));
     }
@@ -740,20 +708,18 @@ void TfrmForma_Pagamento::AplicarDescontoAcrescimo()
 void TfrmForma_Pagamento::Desconto(const QString &OpcaoDesconto, double Valor)
 {
     // Only the percentage text is a percentage; anything else is money.
-    if (TTVenda *venda = Venda())
-        venda->ModificarValorVenda(TipoCalculoVenda(OpcaoDesconto) == tcDescontoPorcentagem
-                                       ? tcDescontoPorcentagem
-                                       : tcDescontoDinheiro,
-                                   Valor);
+    m_sessao.ModificarValorVenda(TipoCalculoVenda(OpcaoDesconto) == tcDescontoPorcentagem
+                                     ? tcDescontoPorcentagem
+                                     : tcDescontoDinheiro,
+                                 Valor);
 }
 
 void TfrmForma_Pagamento::Acrescimo(const QString &OpcaoDesconto, double Valor)
 {
-    if (TTVenda *venda = Venda())
-        venda->ModificarValorVenda(TipoCalculoVenda(OpcaoDesconto) == tcAcrescimoPorcentagem
-                                       ? tcAcrescimoPorcentagem
-                                       : tcAcrescimoDinheiro,
-                                   Valor);
+    m_sessao.ModificarValorVenda(TipoCalculoVenda(OpcaoDesconto) == tcAcrescimoPorcentagem
+                                     ? tcAcrescimoPorcentagem
+                                     : tcAcrescimoDinheiro,
+                                 Valor);
 }
 
 // ---------------------------------------------------------------------------
@@ -769,7 +735,7 @@ void TfrmForma_Pagamento::AtivarTabParcela(bool clique)
         VoltaParaTotalizadores();
         return;
     }
-    const TcdsPagamentoVenda &pagamentos = *dm().cdsPagamentoVenda;
+    const TcdsPagamentoVenda &pagamentos = m_sessao.Pagamentos();
     const int linha = pagamentos.Localiza(CodigoFormaPagamento(kCodigoCreditoLoja));
     if (linha < 0 || pagamentos.Linha(linha).N_VENDA != venda->FNumeroVenda) {
         Alerta(QStringLiteral("É NECESSÁRIO QUE A VENDA TENHA UMA FORMA DE PAGAMENTO COMO CRÉDITO LOJA !"));
@@ -840,20 +806,15 @@ void TfrmForma_Pagamento::GerarParcela(int QtdeParcela, const QDate &DataPrimeir
         return;
     }
 
-    TcdsParcela &parcelas = *dm().cdsParcela;
-    parcelas.Abrir();
-    parcelas.Esvaziar();
-    const std::vector<TParcela> novas = ::GerarParcelas(p, [](const QString &erro) {
+    m_sessao.GerarParcelas(p, [](const QString &erro) {
         MensagemStatusModal(tmErro, QStringLiteral("ERRO AO GERAR CÓDIGO DE BARRAS"),
-                                                TextoMotivo(erro));
+                            TextoMotivo(erro));
     });
-    for (const TParcela &parcela : novas)
-        parcelas.Acrescentar(parcela);
 }
 
 void TfrmForma_Pagamento::ExcluirParcela()
 {
-    TcdsParcela &parcelas = *dm().cdsParcela;
+    TcdsParcela &parcelas = m_sessao.Parcelas();
     if (!parcelas.Aberto() || parcelas.Vazio())
         return;
     if (!MensagemConfimation(tmConfirmation, QStringLiteral("CONFIRMAÇÃO"),
@@ -870,18 +831,13 @@ void TfrmForma_Pagamento::ExcluirParcela()
 
 void TfrmForma_Pagamento::ImprimirCarne()
 {
-    const TcdsParcela &parcelas = *dm().cdsParcela;
+    const TcdsParcela &parcelas = m_sessao.Parcelas();
     if (parcelas.Vazio()) {
         Alerta(QStringLiteral("NÃO EXISTEM PARCELAS GERADAS !"));
         return;
     }
-    TTVenda *venda = Venda();
     try {
-        dm().GravaLog(QStringLiteral("IMPRIMIR - CARNÊ"), QStringLiteral("0"));
-        const QString estabelecimento = dm().ConfigEmpresa ? dm().ConfigEmpresa->FRazaoSocial : QString();
-        const std::unique_ptr<TRelatorio> carne =
-            RelatorioCarne(parcelas.Linhas(), estabelecimento, venda ? venda->FNomeCliente : QString());
-        carne->Visualizar();
+        ::ImprimirCarne(parcelas.Linhas(), m_sessao.Venda().FNomeCliente, true);
     } catch (const std::exception &e) {
         MensagemStatusModal(tmErro, QStringLiteral("ERRO AO IMPRIMIR CARNÊ"),
                                                 TextoMotivo(TextoErro(e)));
@@ -891,27 +847,12 @@ void TfrmForma_Pagamento::ImprimirCarne()
 // ---------------------------------------------------------------------------
 // Finishing
 
-void TfrmForma_Pagamento::GravaCamposVenda()
-{
-    TTVenda *venda = Venda();
-    if (!venda)
-        return;
-    Tdm &modulo = dm();
-    venda->FCpfCnpjCliente = edtCpfCnpj->text();
-    venda->FCodigoFuncionario = modulo.UsuarioLogado.FCodUser;
-    venda->FValPago = LeDecimal(lblValorPago->text());
-    venda->FTroco = LeDecimal(lblTroco->text());
-    venda->FCredenciadoraCredito = QStringLiteral("999");
-    venda->FCredenciadoraDebito = QStringLiteral("999");
-}
-
 void TfrmForma_Pagamento::Finalizar()
 {
     TTVenda *venda = Venda();
     if (!venda)
         return;
-    const TVerificacaoFinalizacao verificacao =
-        VerificaFinalizacao(*venda, *dm().cdsPagamentoVenda, *dm().cdsParcela);
+    const TVerificacaoFinalizacao verificacao = m_sessao.VerificarFinalizacao();
     if (verificacao.Recusa != rfNenhuma) {
         Alerta(verificacao.Texto);
         if (verificacao.Recusa == rfSemPagamento || verificacao.Recusa == rfSomaDiferente) {
@@ -923,8 +864,7 @@ void TfrmForma_Pagamento::Finalizar()
     // F5 can come while the document is still being typed.
     if (!VerificaDocumento())
         return;
-    GravaCamposVenda();
-    venda->FStatusVenda = svFinalizada;
+    m_sessao.MarcarFinalizada(edtCpfCnpj->text());
     accept();
 }
 
@@ -952,51 +892,31 @@ bool TfrmForma_Pagamento::VerificaDocumento()
 
 void TfrmForma_Pagamento::FinalizarOrcamento()
 {
-    TfrmPDV *pdv = TfrmPDV::Instancia();
-    TTVenda *venda = Venda();
-    if (!m_orcamentoPermitido || !pdv || !venda)
+    if (!m_orcamentoPermitido)
         return;
-    Tdm &modulo = dm();
     const QString titulo = QStringLiteral("CONFIRMAÇÃO");
     try {
-        if (MensagemConfimation(
-                tmConfirmation, titulo, QStringLiteral("DESEJA IMPRIMIR ORÇAMENTO NO CAIXA ?"))) {
-            modulo.GravaLog(QStringLiteral("ORÇAMENTO - [CLIENTE: %1] - [VALOR: %2]")
-                                .arg(venda->FNomeCliente,
-                                     FormatFloat(QStringLiteral("R$ ##,##0.00"), venda->FTotal)),
-                            venda->FNumeroVenda);
-            pdv->ImprimirOrcamento(*venda, QString());
-        }
-        const QString secundaria = modulo.Le(Chaves::Impressao::IMPRESSORA_SECUNDARIA);
+        if (MensagemConfimation(tmConfirmation, titulo,
+                                QStringLiteral("DESEJA IMPRIMIR ORÇAMENTO NO CAIXA ?")))
+            m_sessao.ImprimirOrcamento();
+        const QString secundaria = dm().Le(Chaves::Impressao::IMPRESSORA_SECUNDARIA);
         if (!secundaria.isEmpty()
             && MensagemConfimation(
                 tmConfirmation, titulo,
                 QStringLiteral("DESEJA IMPRIMIR ORÇAMENTO NA IMPRESSORA SECUNDÁRIA ?")))
-            pdv->ImprimirOrcamento(*venda, secundaria);
+            m_sessao.ImprimirOrcamento(secundaria);
     } catch (const std::exception &e) {
         MensagemStatusModal(tmErro, QStringLiteral("ERRO AO IMPRIMIR ORÇAMENTO"),
-                                                TextoMotivo(TextoErro(e)));
+                            TextoMotivo(TextoErro(e)));
         return;
     }
-    // A quote stores nothing: the sale ends here and the till is free.
-    venda->FinalizarVenda();
-    venda->FStatusVenda = svAberta;
-    dm().cdsPagamentoVenda->Fechar();
-    dm().cdsParcela->Fechar();
-    pdv->LimpaCampos();
-    pdv->AtualizaControlesCaixa();
-    pdv->AtualizaCDSVenda();
+    m_sessao.EncerrarOrcamento();
     accept();
 }
 
 void TfrmForma_Pagamento::Voltar()
 {
-    if (TTVenda *venda = Venda()) {
-        // Payments, discount and surcharge of this screen are undone.
-        venda->CancelarModificacaoValorVenda();
-        venda->FStatusVenda = svAberta;
-    }
-    dm().cdsPagamentoVenda->Fechar();
-    dm().cdsParcela->Fechar();
+    // Payments, discount and surcharge of this screen are undone.
+    m_sessao.VoltarDoPagamento();
     reject();
 }

@@ -1,18 +1,15 @@
 #pragma once
-// The payment screen ("Finalizando Venda"): the operator settles the till's
-// current sale with a sale-level discount or surcharge, the customer's CPF or
-// CNPJ, one line per payment method, the change and, for store credit, the
-// instalments; or finishes it as a quote.
+// The payment screen ("Finalizando Venda"): the operator settles the session's
+// sale with a sale-level discount or surcharge, the customer's CPF or CNPJ, one
+// line per payment method, the change and, for store credit, the instalments;
+// or finishes it as a quote.
 //
-// The screen writes nothing to the database. It leaves the payment lines in
-// dm().cdsPagamentoVenda, the instalments in dm().cdsParcela and the sale's
+// The screen writes nothing to the database. The session keeps the payment
+// lines, the instalments, the amount tendered and the change, and the sale's
 // FStatusVenda: svFinalizada when the sale is to be stored, svAberta when the
 // operator went back or finished a quote.
-//
-// The caller owns the window (made on the stack or deleted after exec()); while
-// it is open, Instancia() returns it, so the customer lookup can fill it.
-#include "ui/base/TFormBase.h"
 #include "core/sale/PagamentoVenda.h"
+#include "ui/base/TFormBase.h"
 #include "ui/sale/uSenhaFiscal.h"
 
 class QAbstractItemView;
@@ -27,6 +24,7 @@ class QRadioButton;
 class QSpinBox;
 class QTabWidget;
 class QTableView;
+class TSessaoVenda;
 class TTVenda;
 
 class TfrmForma_Pagamento : public TFormBase
@@ -34,11 +32,8 @@ class TfrmForma_Pagamento : public TFormBase
     Q_OBJECT
 
 public:
-    explicit TfrmForma_Pagamento(QWidget *owner);
+    TfrmForma_Pagamento(TSessaoVenda &sessao, QWidget *owner);
     ~TfrmForma_Pagamento() override;
-
-    // The screen while it is open, else nullptr.
-    static TfrmForma_Pagamento *Instancia();
 
     // The customer chosen in the lookup: its name in the customer label and its
     // CPF/CNPJ in the document field.
@@ -62,7 +57,7 @@ public:
     void AtivarTabParcela(bool clique = false);
     // "Gerar Parcelas" with the tab's fields.
     void GerarParcelas();
-    // Replaces every instalment of dm().cdsParcela.
+    // Replaces every instalment of the session.
     void GerarParcela(int QtdeParcela, const QDate &DataPrimeiraParcela, double ValorTotal);
     void ExcluirParcela();
     void ImprimirCarne();
@@ -124,7 +119,6 @@ public:
 protected:
     bool TeclaPressionada(QKeyEvent *evento) override;
     bool eventFilter(QObject *objeto, QEvent *evento) override;
-    void done(int resultado) override;
 
 private:
     TTVenda *Venda() const;
@@ -133,11 +127,10 @@ private:
     bool TeclaValor(QLineEdit *campo, QKeyEvent *evento);
     void EscolheForma(int linha);
     void VoltaParaTotalizadores();
-    // The fields the sale keeps from this screen.
-    void GravaCamposVenda();
     // The customer's CPF/CNPJ: a refusal is shown and the field keeps the focus.
     bool VerificaDocumento();
 
+    TSessaoVenda &m_sessao;
     QAbstractItemView *m_listaDesconto = nullptr; // cmbDesconto's list, once made
     bool m_orcamentoPermitido = false;
     bool m_aplicandoDesconto = false;

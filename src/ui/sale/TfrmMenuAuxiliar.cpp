@@ -29,7 +29,7 @@ const TEntradaMenu kEntradas[] = {
 
 } // namespace
 
-TfrmMenuAuxiliar::TfrmMenuAuxiliar(QWidget *parent) : TFormBase(parent)
+TfrmMenuAuxiliar::TfrmMenuAuxiliar(TfrmPDV &pdv) : TFormBase(&pdv), m_pdv(pdv)
 {
     setObjectName(QStringLiteral("frmMenuAuxiliar"));
     setWindowTitle(QStringLiteral("Formulário :- Menu Auxiliar"));
@@ -80,7 +80,6 @@ void TfrmMenuAuxiliar::Executa(int linha)
         return;
     }
     // The till's action decides what happens (its window may not be there yet).
-    if (TfrmPDV *pdv = TfrmPDV::Instancia())
-        if (QAction *acao = pdv->*entrada.acao)
-            acao->trigger();
+    if (QAction *acao = m_pdv.*entrada.acao)
+        acao->trigger();
 }

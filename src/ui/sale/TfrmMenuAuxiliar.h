@@ -5,6 +5,7 @@
 #include "ui/base/TFormBase.h"
 
 class QKeyEvent;
+class TfrmPDV;
 class QLabel;
 class QListWidget;
 class QListWidgetItem;
@@ -15,7 +16,8 @@ class TfrmMenuAuxiliar : public TFormBase
     Q_OBJECT
 
 public:
-    explicit TfrmMenuAuxiliar(QWidget *parent = nullptr);
+    // The menu of `pdv`, over it.
+    explicit TfrmMenuAuxiliar(TfrmPDV &pdv);
 
     // Runs entry `linha` of the list (0-based); the last one closes the menu.
     void Executa(int linha);
@@ -26,4 +28,7 @@ public:
 
 protected:
     bool TeclaPressionada(QKeyEvent *evento) override;
+
+private:
+    TfrmPDV &m_pdv;
 };

@@ -1,12 +1,12 @@
 #include "ui/sale/TfrmQtde.h"
 
-#include "core/base/Arredondamento.h"
 #include "ui/base/BarraTitulo.h"
 #include "core/config/ChavesConfiguracao.h"
 #include "devices/base/Erro.h"
 #include "devices/base/Formatacao.h"
 #include "core/base/Mensagens.h"
 #include "core/data/Tdm.h"
+#include "core/sale/SessaoVenda.h"
 #include "ui/sale/uPDV.h"
 #include "ui/sale/uSenhaFiscal.h"
 
@@ -21,7 +21,7 @@ TfrmQtde *g_instancia = nullptr;
 
 } // namespace
 
-TfrmQtde::TfrmQtde(QWidget *parent) : TFormBase(parent)
+TfrmQtde::TfrmQtde(TSessaoVenda &sessao, QWidget *parent) : TFormBase(parent), m_sessao(sessao)
 {
     setObjectName(QStringLiteral("frmQtde"));
     setWindowTitle(QStringLiteral("DIGITE A QUANTIDADE OU PRESSIONE [F8] PARA CAPTURAR PESO DA BALANÇA"));
@@ -70,21 +70,8 @@ TfrmQtde *TfrmQtde::Instancia()
 
 void TfrmQtde::CarregaValores(double qtde)
 {
-    if (qtde <= 0)
-        return;
-    TfrmPDV *pdv = TfrmPDV::Instancia();
-    if (!pdv || !pdv->FVenda || !pdv->FItemVenda)
-        return;
-    TItemVenda *item = pdv->FItemVenda;
-    item->FQtde = qtde;
-    item->FValorTotalProduto = ArredondaABNT(qtde * item->FValorProduto, 2);
-    if (item->FNVenda.isEmpty())
-        item->FNVenda = pdv->FVenda->FNumeroVenda;
-    // The sale owns the line from here on.
-    pdv->FItemVenda = nullptr;
-    pdv->FVenda->AdicionarItem(item);
-    pdv->MostraUltimoItem(QStringLiteral("##,##0.00"), 25);
-    pdv->edtConsulta->clear();
+    if (qtde > 0)
+        m_sessao.ConfirmarLinhaPreparada(qtde);
 }
 
 void TfrmQtde::CapturaPeso()

@@ -1,9 +1,10 @@
 #pragma once
 // The quantity dialog: opened by the product lookup once it has prepared the
-// till's next line (TfrmPDV::FItemVenda), it takes the quantity typed or read from
-// the scale (F8) and adds the line to the till's current sale.
+// session's next line (TSessaoVenda::PrepararLinha), it takes the quantity typed
+// or read from the scale (F8) and the line joins the sale.
 #include "ui/base/TFormBase.h"
 
+class TSessaoVenda;
 #include <functional>
 
 class QCloseEvent;
@@ -17,7 +18,7 @@ class TfrmQtde : public TFormBase
     Q_OBJECT
 
 public:
-    explicit TfrmQtde(QWidget *parent = nullptr);
+    TfrmQtde(TSessaoVenda &sessao, QWidget *parent = nullptr);
     ~TfrmQtde() override;
 
     // The open quantity dialog, or nullptr; the scale's weight goes there.
@@ -29,8 +30,8 @@ public:
     // Closes the product lookup that opened this dialog (unset: nothing).
     static inline std::function<void()> FecharProcuraProduto;
 
-    // With `qtde` > 0: the prepared line gets the quantity and its total, goes
-    // into the sale and the till shows it. Anything else does nothing.
+    // With `qtde` > 0: the prepared line gets the quantity and its total and
+    // joins the sale. Anything else does nothing.
     void CarregaValores(double qtde);
     // F8: one reading of the scale when the till reads it on request.
     void CapturaPeso();
@@ -45,4 +46,6 @@ protected:
 
 private:
     void Confirma();
+
+    TSessaoVenda &m_sessao;
 };

@@ -4,7 +4,7 @@
 #include "ui/base/BarraTitulo.h"
 #include "core/config/ConfigRegistros.h"
 #include "core/data/Tdm.h"
-#include "ui/sale/uPDV.h"
+#include "core/sale/SessaoVenda.h"
 
 #include <QComboBox>
 #include <QKeyEvent>
@@ -12,7 +12,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TfrmSelecionaVendedor::TfrmSelecionaVendedor(QWidget *parent) : TFormBase(parent)
+TfrmSelecionaVendedor::TfrmSelecionaVendedor(TSessaoVenda &sessao, QWidget *parent)
+    : TFormBase(parent), m_sessao(sessao)
 {
     setObjectName(QStringLiteral("frmSelecionaVendedor"));
     setWindowTitle(QStringLiteral("Formulário :- Vendedor"));
@@ -63,12 +64,9 @@ bool TfrmSelecionaVendedor::TeclaPressionada(QKeyEvent *evento)
 
 void TfrmSelecionaVendedor::Gravar()
 {
-    TfrmPDV *pdv = TfrmPDV::Instancia();
-    if (!pdv || !pdv->FVenda || cmbVendedor->currentIndex() < 0)
+    if (cmbVendedor->currentIndex() < 0)
         return;
     const TUsuario usuario = cmbVendedor->currentData().value<TUsuario>();
-    pdv->FVenda->FCodigoVendedor = usuario.Codigo;
-    pdv->FVenda->FNomeVendedor = usuario.Nome;
-    pdv->pnlVendedor->setText(usuario.Nome);
+    m_sessao.DefinirVendedor(usuario.Codigo, usuario.Nome);
     accept();
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The seller dialog shown when a sale starts: the operator picks the user who
-// sells, and the till's current sale carries that user's code and name.
+// sells, and the session's sale carries that user's code and name.
 #include "ui/base/TFormBase.h"
 
+class TSessaoVenda;
 class QComboBox;
 class QKeyEvent;
 class QLabel;
@@ -14,11 +15,10 @@ class TfrmSelecionaVendedor : public TFormBase
     Q_OBJECT
 
 public:
-    explicit TfrmSelecionaVendedor(QWidget *parent = nullptr);
+    TfrmSelecionaVendedor(TSessaoVenda &sessao, QWidget *parent = nullptr);
 
     // Enter in the list, F5 and "Gravar [F5]": the selected user becomes the
-    // sale's seller and the dialog closes. With no selection, or no open till,
-    // nothing happens.
+    // sale's seller and the dialog closes. With no selection nothing happens.
     void Gravar();
 
     QLabel *lblTitulo = nullptr;
@@ -28,4 +28,7 @@ public:
 
 protected:
     bool TeclaPressionada(QKeyEvent *evento) override;
+
+private:
+    TSessaoVenda &m_sessao;
 };

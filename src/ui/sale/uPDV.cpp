@@ -77,11 +77,6 @@ TBalancaPDV &TfrmPDV::Balanca()
     return balanca;
 }
 
-TfrmPDV *TfrmPDV::Instancia()
-{
-    return g_pdv;
-}
-
 TfrmPDV::TfrmPDV(QWidget *parent)
     : TFormBase(parent)
 {
@@ -297,15 +292,20 @@ TfrmPDV::TfrmPDV(QWidget *parent)
     Tdm &modulo = dm();
     const TConfigEmpresa empresa = modulo.ConfigEmpresa ? *modulo.ConfigEmpresa : TConfigEmpresa();
     const bool impressoraAtiva = modulo.ConfigImpressao && modulo.ConfigImpressao->FImpressoraAtiva;
-    FImpressao = new TImpressao(impressoraAtiva, redtItem, empresa.FRazaoSocial, empresa.FCNPJ,
-                                empresa.FInscricaoEstadual, empresa.FRua, empresa.FNumero,
-                                empresa.FBairro, empresa.FCidade, empresa.FFone, empresa.FEmail,
-                                modulo.ImpressoraPOS.get());
+    FImpressao = std::make_unique<TImpressao>(
+        impressoraAtiva, redtItem, empresa.FRazaoSocial, empresa.FCNPJ, empresa.FInscricaoEstadual,
+        empresa.FRua, empresa.FNumero, empresa.FBairro, empresa.FCidade, empresa.FFone,
+        empresa.FEmail, modulo.ImpressoraPOS.get());
 
+    // The scale's weight and the printer check reach the till on screen.
     g_pdv = this;
-    TfrmProgresso::ImpressaoPDV = []() { return g_pdv ? g_pdv->FImpressao : nullptr; };
+    TfrmProgresso::ImpressaoPDV = []() { return g_pdv ? g_pdv->FImpressao.get() : nullptr; };
 
-    CriarObjetvoVenda();
+    // The receipt view first, then the fields.
+    FSessao = std::make_unique<TSessaoVenda>();
+    FSessao->AdicionarObservador(FImpressao.get());
+    FSessao->AdicionarObservador(this);
+    AtualizaControlesCaixa();
     edtNumeroCaixa->setText(
         FormatFloat(QStringLiteral("000"), modulo.ConfigSAT ? modulo.ConfigSAT->NumeroCaixa() : 0));
     edtOperador->setText(modulo.UsuarioLogado.FNomeUser);
@@ -324,19 +324,12 @@ void TfrmPDV::ConfiguraTela()
 
 TfrmPDV::~TfrmPDV()
 {
-    if (FVenda) {
-        FVenda->LimparLista();
-        delete FVenda;
-        FVenda = nullptr;
-    }
-    delete FItemVenda;
-    FItemVenda = nullptr;
+    FSessao->RemoverObservador(this);
+    FSessao->RemoverObservador(FImpressao.get());
     if (g_pdv == this) {
         g_pdv = nullptr;
         TfrmProgresso::ImpressaoPDV = nullptr;
     }
-    delete FImpressao;
-    FImpressao = nullptr;
 }
 
 // ---------------------------------------------------------------------------
@@ -363,7 +356,7 @@ void TfrmPDV::showEvent(QShowEvent *evento)
 
 bool TfrmPDV::PodeFechar()
 {
-    if (FVenda && FVenda->FStatusPDV == spAberto) {
+    if (FSessao->Aberta()) {
         Alerta(QStringLiteral("EXISTE UMA VENDA EM ABERTO, EXECUTE UMA DAS OPERAÇÕES ABAIXO:") +
                QStringLiteral("\r\n\r\n") +
                QStringLiteral("- PRESSIONE A TECLA [F5] PARA FINALIZAR A VENDA") +
@@ -380,11 +373,6 @@ void TfrmPDV::reject()
     // rejects); an open sale keeps the screen open.
     if (!PodeFechar())
         return;
-    if (FVenda) {
-        FVenda->LimparLista();
-        delete FVenda;
-        FVenda = nullptr;
-    }
     for (const char *nome : {"Cliente", "Venda", "Item_Venda"})
         dm().Cadeia(QLatin1String(nome)).Fechar();
     tmrPeso->stop();
@@ -456,7 +444,7 @@ bool TfrmPDV::TeclaConsulta(QKeyEvent *evento)
     const QString texto = evento->text();
     if (!enter && texto.isEmpty())
         return false; // caret movement and the like
-    if (FVenda && FVenda->FStatusPDV == spBloqueado) {
+    if (FSessao->Status() == spBloqueado) {
         Alerta(QStringLiteral("CAIXA ESTÁ BLOQUEADO !"));
         return true;
     }
@@ -569,38 +557,24 @@ bool TfrmPDV::eventFilter(QObject *objeto, QEvent *evento)
 // ---------------------------------------------------------------------------
 // Sale
 
-void TfrmPDV::CriarObjetvoVenda()
-{
-    if (FVenda) {
-        FVenda->LimparLista();
-        delete FVenda;
-    }
-    FVenda = new TTVenda;
-    FVenda->FObservador = FImpressao;
-    AtualizaControlesCaixa();
-}
-
 void TfrmPDV::NovaVenda()
 {
-    if (FVenda->FStatusPDV == spBloqueado) {
+    if (FSessao->Status() == spBloqueado) {
         Alerta(QStringLiteral("CAIXA BLOQUEADO !"));
         return;
     }
-    if (FVenda->FStatusPDV == spAberto) {
+    if (FSessao->Aberta()) {
         Alerta(QStringLiteral("EXISTEM UMA VENDA EM ABERTO !"));
         return;
     }
     LimpaCampos();
     lblTroco->clear();
     redtItem->clear();
-    CriarObjetvoVenda();
-    FVenda->IniciarVenda();
-    edtNumeroVenda->setText(FVenda->FNumeroVenda);
-    AtualizaControlesCaixa();
-    pnNomeCliente->setText(FVenda->FNomeCliente);
+    FSessao->IniciarVenda();
     if (dm().Le(Chaves::Geral::SOLICITA_VENDEDOR_VENDA)) {
-        TfrmSelecionaVendedor vendedor(this);
+        TfrmSelecionaVendedor vendedor(*FSessao, this);
         vendedor.exec();
+        pnlVendedor->setText(Venda().FNomeVendedor);
     }
     if (edtConsulta->isEnabled())
         edtConsulta->setFocus();
@@ -631,17 +605,12 @@ void TfrmPDV::CarregarItem(const QString &TextoDigitado)
         return;
     }
 
-    if (FVenda->FStatusPDV == spFechado)
+    if (FSessao->Status() == spFechado)
         NovaVenda();
-    if (FVenda->FStatusPDV != spAberto)
+    if (!FSessao->Aberta())
         return; // the sale did not open (its message was shown)
 
-    std::unique_ptr<TItemVenda> item = NovaLinhaVenda(*produto, entrada, etiqueta.Tipo);
-    item->FIdItem = FVenda->QtdeItemLista() + 1;
-    item->FNVenda = FVenda->FNumeroVenda;
-    FVenda->AdicionarItem(item.release());
-
-    MostraUltimoItem();
+    FSessao->AdicionarItem(NovaLinhaVenda(*produto, entrada, etiqueta.Tipo));
     dm().Cadeia(QStringLiteral("Estoque")).Fechar();
     dm().Cadeia(QStringLiteral("Produto")).Fechar();
     dm().FUltimoPeso = 0;
@@ -649,7 +618,7 @@ void TfrmPDV::CarregarItem(const QString &TextoDigitado)
 
 void TfrmPDV::MostraUltimoItem(const QString &formato, int limiteDescricao)
 {
-    const TItemVenda *item = FVenda ? FVenda->UltimoItem() : nullptr;
+    const TItemVenda *item = Venda().UltimoItem();
     if (!item) {
         edtProduto->clear();
         edtQtde->clear();
@@ -663,12 +632,12 @@ void TfrmPDV::MostraUltimoItem(const QString &formato, int limiteDescricao)
     edtQtde->setText(FormatFloat(QStringLiteral("0.000"), item->FQtde));
     edtValor_Unitario->setText(FormatFloat(formato, item->FValorProduto));
     edtSub_total->setText(FormatFloat(formato, item->FValorTotalProduto));
-    edtTotal->setText(FormatFloat(formato, FVenda->FTotal));
+    edtTotal->setText(FormatFloat(formato, Venda().FTotal));
 }
 
 void TfrmPDV::AtualizaControlesCaixa()
 {
-    const TStatusPDV status = FVenda ? FVenda->FStatusPDV : spFechado;
+    const TStatusPDV status = FSessao->Status();
     const bool livre = status == spFechado;
     const bool aberta = status == spAberto;
     actIniciarVenda->setEnabled(livre);
@@ -679,22 +648,6 @@ void TfrmPDV::AtualizaControlesCaixa()
         a->setEnabled(aberta);
     edtStatus->setText(aberta ? QStringLiteral("Venda Aberta")
                               : livre ? QStringLiteral("Caixa Livre") : QStringLiteral("Bloqueado"));
-}
-
-void TfrmPDV::AtualizaCDSVenda()
-{
-    try {
-        dm().Cadeia(QStringLiteral("Venda"))
-            .Abrir({}, QStringLiteral("SELECT V.ID, V.N_VENDA, V.DATA_VENDA, V.COD_CLI, "
-                                      "V.VAL_TOTAL, V.DINHEIRO, V.CHEQUE, V.CARTAO_DEBITO, "
-                                      "V.CARTAO_CREDITO, V.TICKET, V.CPF_CLIENTE, ") +
-                           QStringLiteral("V.COD_FUNC, V.STATUS, V.DESCONTO, V.SUB_TOTAL, "
-                                          "V.VALOR_TROCA, V.ACRESCIMO ") +
-                           QStringLiteral("FROM VENDA V"));
-    } catch (const std::exception &e) {
-        MensagemStatusModal(tmErro, QStringLiteral("ERRO AO ATUALIZAR VENDA"),
-                                                TextoMotivo(TextoErro(e)));
-    }
 }
 
 void TfrmPDV::LimpaCampos()
@@ -737,22 +690,84 @@ bool TfrmPDV::VerificaAberturaCaixa()
     }
     Alerta(QStringLiteral("É NECESSÁRIO ABRIR O CAIXA PARA A DATA ATUAL !") + QStringLiteral("\r\n") +
            QStringLiteral("INFORE O SUPRIMENTO INICIAL."));
-    if (FVenda->FStatusPDV != spAberto)
-        FVenda->FStatusPDV = spBloqueado;
-    AtualizaControlesCaixa();
+    FSessao->Bloquear();
     return false;
 }
 
 void TfrmPDV::LiberaSeCaixaAberto()
 {
-    if (!FVenda || FVenda->FStatusPDV != spBloqueado)
+    if (FSessao->Status() != spBloqueado)
         return;
     try {
-        if (ExisteAberturaHoje()) {
-            FVenda->FStatusPDV = spFechado;
-            AtualizaControlesCaixa();
-        }
+        if (ExisteAberturaHoje())
+            FSessao->Liberar();
     } catch (const std::exception &) {
         // Stays blocked; the next check reports the database.
     }
+}
+
+void TfrmPDV::PesoRecebido(double peso)
+{
+    Tdm &modulo = dm();
+    const double minimo = LeDecimal(modulo.Le(Chaves::Balanca::PESO_MINIMO));
+    if (peso <= 0 || peso <= minimo) {
+        modulo.FUltimoPeso = 0;
+        return;
+    }
+    if (peso == modulo.FUltimoPeso)
+        return;
+    const QString texto = FormatFloat(QStringLiteral("##0.000"), peso);
+    if (TfrmQtde *qtde = TfrmQtde::Instancia()) {
+        qtde->edtQtde->setText(texto);
+    } else if (TfrmPDV *pdv = g_pdv) {
+        pdv->edtConsulta->setText(texto + QLatin1Char('*'));
+        pdv->edtConsulta->end(false);
+    }
+    modulo.FUltimoPeso = peso;
+}
+
+// ---------------------------------------------------------------------------
+// What the session tells
+
+void TfrmPDV::VendaIniciada(const TTVenda &venda)
+{
+    edtNumeroVenda->setText(venda.FNumeroVenda);
+    pnNomeCliente->setText(venda.FNomeCliente);
+}
+
+void TfrmPDV::ItemAdicionado(const TTVenda &, const TItemVenda &)
+{
+    MostraUltimoItem();
+    edtConsulta->clear();
+}
+
+void TfrmPDV::PrecoItemAlterado(const TTVenda &, const TItemVenda &)
+{
+    MostraUltimoItem();
+}
+
+void TfrmPDV::ItemCancelado(const TTVenda &, int, const TItemVenda &)
+{
+    MostraUltimoItem(QStringLiteral("##0.00"), 0); // the whole description
+}
+
+void TfrmPDV::ItemModificado(const TTVenda &, int, bool, double)
+{
+    MostraUltimoItem(QStringLiteral("##0.00"), 0);
+}
+
+void TfrmPDV::VendaEncerrada(const TTVenda &)
+{
+    LimpaCampos();
+}
+
+void TfrmPDV::VendaCancelada(const QString &)
+{
+    redtItem->clear();
+    LimpaCampos();
+}
+
+void TfrmPDV::EstadoAlterado(TStatusPDV)
+{
+    AtualizaControlesCaixa();
 }

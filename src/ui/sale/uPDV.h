@@ -2,11 +2,13 @@
 // The till screen: one entry field for codes, scanner and scale labels, the
 // running receipt, the totals, and every sale function on a function key.
 //
-// The screen owns the printing object and the current sale, and is published
-// while it exists (TfrmPDV::Instancia()) so that the item dialogs, lookups, the
-// payment screen and the supervisor window reach the current sale.
+// The sale belongs to the screen's sale session (core); the screen turns keys
+// into calls of the session and draws what the session tells it. The item
+// dialogs and the payment screen get the session from the screen when it opens
+// them. The receipt view is the screen half of the printing object, another
+// observer of the session.
+#include "core/sale/SessaoVenda.h"
 #include "ui/base/TFormBase.h"
-#include "core/sale/UVenda.h"
 
 #include <QString>
 #include <functional>
@@ -19,7 +21,6 @@ class QPushButton;
 class QTextEdit;
 class QTimer;
 class TImpressao;
-struct TNFCe;
 
 // Windows of other subsystems the till opens. Each is set by the subsystem that
 // brings it; an unset one does nothing.
@@ -45,7 +46,7 @@ struct TBalancaPDV
     std::function<void(int timeoutMs)> LePeso;
 };
 
-class TfrmPDV : public TFormBase
+class TfrmPDV : public TFormBase, private TObservadorVenda
 {
     Q_OBJECT
 
@@ -53,29 +54,25 @@ public:
     explicit TfrmPDV(QWidget *parent = nullptr);
     ~TfrmPDV() override;
 
-    // The till screen while it exists, else nullptr.
-    static TfrmPDV *Instancia();
     static TGanchosPDV &Ganchos();
     static TBalancaPDV &Balanca();
 
     // The weight event: a weight read from the scale. Above BALANCA/PESO_MINIMO
     // and different from the last one taken, it goes into the open quantity
-    // dialog, else into the entry field as "##0.000*".
+    // dialog, else into the entry field of the till screen as "##0.000*".
     static void PesoRecebido(double peso);
 
+    // The session of this till: the open sale and everything done to it.
+    TSessaoVenda &Sessao() { return *FSessao; }
+
     void NovaVenda();
-    void CriarObjetvoVenda();
     void CarregarItem(const QString &TextoDigitado);
     void CancelarItem();
+    // Asks and cancels the open sale.
     void CancelarVenda();
     void AtualizaControlesCaixa();
-    void AtualizaCDSVenda();
     void LimpaCampos() override;
     void ConfiguraTela() override;
-    void GravarLogItemCancelado(int id_item, const QString &ean13, const QString &cod_prod,
-                                const QString &desc, const QString &und, const QString &status,
-                                double desconto, double val_prod, double total_prod, double qtde);
-    void GravarLogVendaCancelada();
     // Blocks the till when today's register is not open; false then.
     bool VerificaAberturaCaixa();
     // Applies the scale settings (at creation and after the settings window).
@@ -92,27 +89,12 @@ public:
     void AbreGaveta();            // Ctrl+G
 
     // Settling and storing the current sale (F5): the payment screen, then the
-    // sale, its lines, payments and instalments in one transaction, the booklet,
-    // the fiscal document or the plain receipt, the commit and a free till. A
-    // failed storage rolls back, keeps the sale open and raises EErro.
+    // session stores it (TSessaoVenda::Gravar) with the fiscal issuing of
+    // Ganchos().EmitirCupomFiscal, and the till shows the change. A failed
+    // storage keeps the sale open and raises EErro.
     void FinalizarVenda();
-    // Opens the fiscal issuing window for the stored sale `Venda`.
-    void GerarNFCe(const QString &Venda);
-    // Stores the record of an issued fiscal document; errors are shown, not raised.
-    void GravarNFCe(const TNFCe *NFCe);
 
-    // Paper without fiscal value (src/sale/uPDVImpressao.cpp). Nothing is printed
-    // while the printer is off; failures reach the caller.
-    void ImprimirVenda(const TTVenda &Venda, bool Reimpresao);
-    // `aImpressora`, when not empty, replaces the configured printer.
-    void ImprimirOrcamento(const TTVenda &Venda, const QString &aImpressora);
-    // After a sale without a fiscal document: the receipt and a second copy, as
-    // the operator answers.
-    void EnviarImpressaoSimples();
-
-    TTVenda *FVenda = nullptr;          // owned
-    TItemVenda *FItemVenda = nullptr;   // owned until handed to the sale
-    TImpressao *FImpressao = nullptr;   // owned
+    std::unique_ptr<TImpressao> FImpressao; // the receipt view
     QString FPesquisa;
 
     QLineEdit *edtConsulta = nullptr;
@@ -163,6 +145,17 @@ protected:
     void reject() override;
 
 private:
+    // What the session tells: the fields follow the sale.
+    void VendaIniciada(const TTVenda &venda) override;
+    void ItemAdicionado(const TTVenda &venda, const TItemVenda &item) override;
+    void PrecoItemAlterado(const TTVenda &venda, const TItemVenda &item) override;
+    void ItemCancelado(const TTVenda &venda, int indice, const TItemVenda &item) override;
+    void ItemModificado(const TTVenda &venda, int indice, bool desconto, double valor) override;
+    void VendaEncerrada(const TTVenda &venda) override;
+    void VendaCancelada(const QString &numero) override;
+    void EstadoAlterado(TStatusPDV status) override;
+
+    TTVenda &Venda() { return FSessao->Venda(); }
     void Dispara(QAction *acao);
     bool TeclaConsulta(QKeyEvent *evento);
     bool TeclaValorUnitario(QKeyEvent *evento);
@@ -190,6 +183,7 @@ private:
     void ConsultarEstoque();
     void ConfiguracaoPDV();
 
+    std::unique_ptr<TSessaoVenda> FSessao;
     bool m_mostrada = false;
     bool m_confirmandoValor = false;
 };

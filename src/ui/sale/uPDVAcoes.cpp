@@ -30,7 +30,7 @@ void Alerta(const QString &texto)
 
 void TfrmPDV::IncluirProduto()
 {
-    if (FVenda->FStatusPDV != spAberto)
+    if (!FSessao->Aberta())
         return;
     if (Ganchos().AbrirProcuraProduto)
         Ganchos().AbrirProcuraProduto(QString());
@@ -38,9 +38,9 @@ void TfrmPDV::IncluirProduto()
 
 void TfrmPDV::CancelarItem()
 {
-    if (FVenda->FStatusPDV != spAberto)
+    if (!FSessao->Aberta())
         return;
-    if (FVenda->QtdeItemLista() == 0) {
+    if (Venda().QtdeItemLista() == 0) {
         Alerta(QStringLiteral("NÃO EXISTEM ITENS NESSA VENDA !"));
         return;
     }
@@ -51,10 +51,10 @@ void TfrmPDV::CancelarItem()
             VoltaParaEntrada();
             return;
         }
-        FVenda->FCodigoAdmin = supervisor;
+        FSessao->DefinirSupervisor(supervisor);
     }
     {
-        TfrmCancelaItem dialogo(this);
+        TfrmCancelaItem dialogo(*FSessao, this);
         dialogo.exec();
     }
     VoltaParaEntrada();
@@ -62,11 +62,11 @@ void TfrmPDV::CancelarItem()
 
 void TfrmPDV::DescontoAcrescimoItem()
 {
-    if (FVenda->FStatusPDV != spAberto) {
+    if (!FSessao->Aberta()) {
         Alerta(QStringLiteral("É NECESSÁRIO UMA VENDA ABERTA !"));
         return;
     }
-    if (FVenda->QtdeItemLista() == 0) {
+    if (Venda().QtdeItemLista() == 0) {
         Alerta(QStringLiteral("ESSA VENDA NÃO POSSUI ITENS!"));
         return;
     }
@@ -76,7 +76,7 @@ void TfrmPDV::DescontoAcrescimoItem()
         return;
     }
     {
-        TfrmAcrescimoDesconto dialogo(this);
+        TfrmAcrescimoDesconto dialogo(*FSessao, this);
         dialogo.exec();
     }
     VoltaParaEntrada();
@@ -90,8 +90,7 @@ void TfrmPDV::CancelarVendaComAutorizacao()
             VoltaParaEntrada();
             return;
         }
-        if (FVenda)
-            FVenda->FCodigoAdmin = supervisor;
+        FSessao->DefinirSupervisor(supervisor);
     }
     CancelarVenda();
     VoltaParaEntrada();
@@ -99,26 +98,17 @@ void TfrmPDV::CancelarVendaComAutorizacao()
 
 void TfrmPDV::CancelarVenda()
 {
-    if (!FVenda || FVenda->FStatusPDV != spAberto)
+    if (!FSessao->Aberta())
         return;
     if (!MensagemConfimation(tmErro, QStringLiteral("CONFIRMAÇÃO"),
-                                                 QStringLiteral("DESEJA CANCELAR ESSA VENDA?"),
-                                                 tbSim))
+                             QStringLiteral("DESEJA CANCELAR ESSA VENDA?"), tbSim))
         return;
-    const QString numero = FVenda->FNumeroVenda;
-    GravarLogVendaCancelada();
-    FVenda->LimparLista();
-    delete FVenda;
-    FVenda = nullptr;
-    redtItem->clear();
-    LimpaCampos();
-    CriarObjetvoVenda();
-    dm().GravaLog(QStringLiteral("VENDA - CANCELADA"), numero);
+    FSessao->CancelarVenda();
 }
 
 void TfrmPDV::FinalizarVendaTecla()
 {
-    if (FVenda->FStatusPDV != spAberto)
+    if (!FSessao->Aberta())
         return;
     try {
         FinalizarVenda();
@@ -132,16 +122,16 @@ void TfrmPDV::FinalizarVendaTecla()
 
 void TfrmPDV::MenuAuxiliar()
 {
-    if (FVenda->FStatusPDV == spAberto)
+    if (FSessao->Aberta())
         return;
-    TfrmMenuAuxiliar menu(this);
+    TfrmMenuAuxiliar menu(*this);
     menu.exec();
     VoltaParaEntrada();
 }
 
 void TfrmPDV::CarregarPreVenda()
 {
-    if (FVenda->FStatusPDV != spFechado)
+    if (FSessao->Status() != spFechado)
         return;
     if (Ganchos().AbrirPreVenda)
         Ganchos().AbrirPreVenda();
@@ -202,15 +192,13 @@ void TfrmPDV::ConfirmaValorUnitario()
         m_confirmandoValor = false;
         return;
     }
-    const TItemVenda *item = FVenda->UltimoItem();
-    if (!item) {
+    if (!Venda().UltimoItem()) {
         Alerta(QStringLiteral("ITEM NÃO ENCONTRADO PARA EDIÇÃO !"));
         FechaValorUnitario();
         m_confirmandoValor = false;
         return;
     }
-    FVenda->EditarValorItem(item->FIdItem, LeDecimal(texto));
-    MostraUltimoItem();
+    FSessao->EditarValorUltimoItem(LeDecimal(texto));
     FechaValorUnitario();
     m_confirmandoValor = false;
 }
@@ -242,7 +230,7 @@ void TfrmPDV::Suprimento()
 {
     if (!Acesso(QStringLiteral("frmSuprimento")))
         return;
-    if (FVenda->FStatusPDV == spAberto) {
+    if (FSessao->Aberta()) {
         Alerta(QStringLiteral("É NECESSÁRIO QUE O CAIXA ESTEJA LIVRE !"));
         return;
     }
@@ -255,7 +243,7 @@ void TfrmPDV::ConsultarVendas()
 {
     if (!Acesso(QStringLiteral("frmConsultaVendaFinalizada")))
         return;
-    if (FVenda->FStatusPDV != spFechado) {
+    if (FSessao->Status() != spFechado) {
         Alerta(QStringLiteral("É NECESSÁRIO QUE O CAIXA ESTEJA LIVRE !"));
         return;
     }
@@ -318,24 +306,4 @@ void TfrmPDV::CapturaPeso()
     }
     if (automatico)
         tmrPeso->start();
-}
-
-void TfrmPDV::PesoRecebido(double peso)
-{
-    Tdm &modulo = dm();
-    const double minimo = LeDecimal(modulo.Le(Chaves::Balanca::PESO_MINIMO));
-    if (peso <= 0 || peso <= minimo) {
-        modulo.FUltimoPeso = 0;
-        return;
-    }
-    if (peso == modulo.FUltimoPeso)
-        return;
-    const QString texto = FormatFloat(QStringLiteral("##0.000"), peso);
-    if (TfrmQtde *qtde = TfrmQtde::Instancia()) {
-        qtde->edtQtde->setText(texto);
-    } else if (TfrmPDV *pdv = Instancia()) {
-        pdv->edtConsulta->setText(texto + QLatin1Char('*'));
-        pdv->edtConsulta->end(false);
-    }
-    modulo.FUltimoPeso = peso;
 }

@@ -105,7 +105,7 @@ protected:
         TTesteBanco::TearDown();
     }
 
-    const TItemVenda &Linha(int n) const { return *pdv->FVenda->Itens().at(n - 1); }
+    const TItemVenda &Linha(int n) const { return *pdv->Sessao().Venda().Itens().at(n - 1); }
 
     std::unique_ptr<Tdm> modulo;
     std::unique_ptr<TfrmPDV> pdv;
@@ -125,14 +125,12 @@ protected:
     // A new open sale on the till with `linhas`; the till shows the last one.
     TTVenda &AbreVenda(const QList<TLinhaTeste> &linhas = kTresLinhas)
     {
-        pdv->CriarObjetvoVenda();
-        pdv->FVenda->IniciarVenda();
+        pdv->Sessao().NovaVendaVazia();
+        pdv->Sessao().IniciarVenda();
         for (const TLinhaTeste &l : linhas)
-            pdv->FVenda->AdicionarItem(NovaLinha(l));
-        pdv->MostraUltimoItem();
-        pdv->AtualizaControlesCaixa();
+            pdv->Sessao().AdicionarItem(std::unique_ptr<TItemVenda>(NovaLinha(l)));
         mensagens->Mensagens.clear();
-        return *pdv->FVenda;
+        return pdv->Sessao().Venda();
     }
 
     // The till's display: description, quantity, unit price, line total, sale total.

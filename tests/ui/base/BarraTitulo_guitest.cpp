@@ -49,20 +49,20 @@ TEST_F(BarraTituloTest, CadaDialogoTemABarraComTituloCoresEFechar)
         const char *titulo;
         QColor cor;
         bool fechar; // the bar has the "X"
-        std::function<QDialog *(QWidget *)> cria;
+        std::function<QDialog *(TfrmPDV &)> cria;
     } casos[] = {
-        {"DESCONTO / ACRÉSCIMO", azul, false, [](QWidget *p) { return new TfrmAcrescimoDesconto(p); }},
-        {"INFORME O Nº DO ITEM", vermelho, true, [](QWidget *p) { return new TfrmCancelaItem(p); }},
-        {"Informe o CPF/CNPJ do Cliente", azul, true, [](QWidget *p) { return new TfrmDocumento(p); }},
-        {"MENU AUXILIAR", azul, true, [](QWidget *p) { return new TfrmMenuAuxiliar(p); }},
-        {"INFORME A QUANTIDADE", azul, true, [](QWidget *p) { return new TfrmQtde(p); }},
-        {"Informe o Vendedor", azul, true, [](QWidget *p) { return new TfrmSelecionaVendedor(p); }},
-        {"SENHA DO FISCAL", azul, true, [](QWidget *p) { return new TfrmSenhaFiscal(p); }},
+        {"DESCONTO / ACRÉSCIMO", azul, false, [](TfrmPDV &p) { return new TfrmAcrescimoDesconto(p.Sessao(), &p); }},
+        {"INFORME O Nº DO ITEM", vermelho, true, [](TfrmPDV &p) { return new TfrmCancelaItem(p.Sessao(), &p); }},
+        {"Informe o CPF/CNPJ do Cliente", azul, true, [](TfrmPDV &p) { return new TfrmDocumento(&p); }},
+        {"MENU AUXILIAR", azul, true, [](TfrmPDV &p) { return new TfrmMenuAuxiliar(p); }},
+        {"INFORME A QUANTIDADE", azul, true, [](TfrmPDV &p) { return new TfrmQtde(p.Sessao(), &p); }},
+        {"Informe o Vendedor", azul, true, [](TfrmPDV &p) { return new TfrmSelecionaVendedor(p.Sessao(), &p); }},
+        {"SENHA DO FISCAL", azul, true, [](TfrmPDV &p) { return new TfrmSenhaFiscal(&p); }},
     };
     for (const auto &caso : casos) {
         const QString titulo = QString::fromUtf8(caso.titulo);
         SCOPED_TRACE(caso.titulo);
-        std::unique_ptr<QDialog> dlg(caso.cria(pdv.get()));
+        std::unique_ptr<QDialog> dlg(caso.cria(*pdv));
         dlg->show();
         auto *barra = dlg->findChild<QFrame *>(QStringLiteral("pnlTitulo"));
         auto *lblTitulo = dlg->findChild<QLabel *>(QStringLiteral("lblTitulo"));
@@ -112,6 +112,6 @@ TEST_F(BarraTituloTest, FecharDaSenhaDoFiscalNaoAutoriza)
     });
     EXPECT_FALSE(TfrmSenhaFiscal::Solicitar(afCancelarVenda));
     EXPECT_TRUE(fechou);
-    EXPECT_EQ(pdv->FVenda->FStatusPDV, spAberto); // the sale was not cancelled
+    EXPECT_EQ(pdv->Sessao().Venda().FStatusPDV, spAberto); // the sale was not cancelled
     EXPECT_EQ(TfrmSenhaFiscal::Instancia(), nullptr);
 }

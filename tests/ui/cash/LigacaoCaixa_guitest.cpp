@@ -83,12 +83,12 @@ TEST_F(LigacaoCaixaTest, MenuPrincipalEMenuDoPDVAbremAsJanelasDoCaixa)
     TfrmPDV pdv;
     pdv.show();
     QCoreApplication::processEvents();
-    ASSERT_EQ(pdv.FVenda->FStatusPDV, spBloqueado);
+    ASSERT_EQ(pdv.Sessao().Status(), spBloqueado);
     abertas.clear();
     FechaAoAbrir<TfrmSuprimento>(abertas, QStringLiteral("suprimento"), &pai);
     pdv.actSuprimento->trigger();
     EXPECT_EQ(pai, &pdv);
-    EXPECT_EQ(pdv.FVenda->FStatusPDV, spBloqueado);
+    EXPECT_EQ(pdv.Sessao().Status(), spBloqueado);
     FechaAoAbrir<TfrmFechamento_Caixa>(abertas, QStringLiteral("caixa PDV"), &pai, [] {
         ExecutaSQL(QStringLiteral("EXECUTE PROCEDURE SP_CAIXA(100, 'S/N', 'ABERTURA', 'MARIA', '', 1, "
                                   "'DINHEIRO')"));
@@ -96,5 +96,5 @@ TEST_F(LigacaoCaixaTest, MenuPrincipalEMenuDoPDVAbremAsJanelasDoCaixa)
     pdv.actFechamentoCaixa->trigger();
     EXPECT_EQ(pai, &pdv);
     EXPECT_EQ(abertas, (QStringList{QStringLiteral("suprimento"), QStringLiteral("caixa PDV")}));
-    EXPECT_EQ(pdv.FVenda->FStatusPDV, spFechado);
+    EXPECT_EQ(pdv.Sessao().Status(), spFechado);
 }

@@ -32,7 +32,7 @@ protected:
     // Shows the cancellation dialog, types `item` and Enter.
     void CancelaPorTeclado(const QString &item)
     {
-        TfrmCancelaItem dlg(pdv.get());
+        TfrmCancelaItem dlg(pdv->Sessao(), pdv.get());
         dlg.show();
         EXPECT_EQ(dlg.focusWidget(), dlg.edtItem);
         Digita(acoes::Foco(&dlg), item);
@@ -100,7 +100,7 @@ TEST_F(DialogosItemTest, CancelarAUnicaLinhaEsvaziaOVisor)
     AbreVenda({{"777", "PAO FRANCES KG", 0.5, 12.90}});
     EXPECT_FALSE(pdv->edtProduto->text().isEmpty());
     CancelaPorTeclado(QStringLiteral("1"));
-    EXPECT_EQ(pdv->FVenda->QtdeItemAtivoLista(), 0);
+    EXPECT_EQ(pdv->Sessao().Venda().QtdeItemAtivoLista(), 0);
     EXPECT_EQ(Visor(), QStringList(5, QString()));
 }
 
@@ -131,8 +131,8 @@ TEST_F(DialogosItemTest, CancelaItemRecusasNaoMudamAVenda)
         EXPECT_EQ(mensagens->Mensagens.first().Titulo, QString::fromUtf8(c.titulo));
         EXPECT_TRUE(mensagens->Mensagens.first().Texto.startsWith(QString::fromUtf8(c.texto)))
             << mensagens->Mensagens.first().Texto.toStdString();
-        EXPECT_EQ(pdv->FVenda->QtdeItemAtivoLista(), 3);
-        EXPECT_DOUBLE_EQ(pdv->FVenda->FTotal, 29.99);
+        EXPECT_EQ(pdv->Sessao().Venda().QtdeItemAtivoLista(), 3);
+        EXPECT_DOUBLE_EQ(pdv->Sessao().Venda().FTotal, 29.99);
         EXPECT_EQ(Linhas(QStringLiteral("SELECT COUNT(*) FROM ITEM_CANCELADO")), 0);
         EXPECT_TRUE(Logs().isEmpty());
     }
@@ -141,7 +141,7 @@ TEST_F(DialogosItemTest, CancelaItemRecusasNaoMudamAVenda)
 TEST_F(DialogosItemTest, CancelaItemTextosCampoSoDigitosEscFecha)
 {
     AbreVenda();
-    TfrmCancelaItem dlg(pdv.get());
+    TfrmCancelaItem dlg(pdv->Sessao(), pdv.get());
     dlg.show();
     EXPECT_TRUE(MostraTexto(dlg, QStringLiteral("INFORME O Nº DO ITEM")));
     EXPECT_TRUE(dlg.windowFlags().testFlag(Qt::FramelessWindowHint));
@@ -150,7 +150,7 @@ TEST_F(DialogosItemTest, CancelaItemTextosCampoSoDigitosEscFecha)
     Esc(acoes::Foco(&dlg));
     EXPECT_FALSE(dlg.isVisible());
     EXPECT_TRUE(mensagens->Mensagens.isEmpty());
-    EXPECT_EQ(pdv->FVenda->QtdeItemAtivoLista(), 3);
+    EXPECT_EQ(pdv->Sessao().Venda().QtdeItemAtivoLista(), 3);
 }
 
 // ---------------------------------------------------------------------------
@@ -158,7 +158,7 @@ TEST_F(DialogosItemTest, CancelaItemTextosCampoSoDigitosEscFecha)
 
 TEST_F(DialogosItemTest, AcrescimoDescontoTextosEOrdemDosTipos)
 {
-    TfrmAcrescimoDesconto dlg(pdv.get());
+    TfrmAcrescimoDesconto dlg(pdv->Sessao(), pdv.get());
     EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Formulário :- Acréscimo / Desconto"));
     EXPECT_TRUE(MostraTexto(dlg, QStringLiteral("DESCONTO / ACRÉSCIMO")));
     for (const char *rotulo : {"Item:", "Tipo:", "Valor:"})
@@ -191,7 +191,7 @@ TEST_F(DialogosItemTest, CadaTipoAplicaSuaOperacaoNaLinha)
         SCOPED_TRACE(c.tipo);
         ExecutaSQL(QStringLiteral("DELETE FROM LOG"));
         const TTVenda &venda = AbreVenda();
-        TfrmAcrescimoDesconto dlg(pdv.get());
+        TfrmAcrescimoDesconto dlg(pdv->Sessao(), pdv.get());
         dlg.show();
         dlg.cmbDescontoAcrescimo->setCurrentIndex(c.tipo);
         // Enter walks the fields; in the value it records.
@@ -217,7 +217,7 @@ TEST_F(DialogosItemTest, CadaTipoAplicaSuaOperacaoNaLinha)
 TEST_F(DialogosItemTest, DescontoRecusadoAindaGravaLogEFecha)
 {
     const TTVenda &venda = AbreVenda();
-    TfrmAcrescimoDesconto dlg(pdv.get());
+    TfrmAcrescimoDesconto dlg(pdv->Sessao(), pdv.get());
     dlg.show();
     dlg.edtItem->setText(QStringLiteral("2"));
     dlg.cmbDescontoAcrescimo->setCurrentIndex(2);
@@ -256,7 +256,7 @@ TEST_F(DialogosItemTest, AcrescimoDescontoFaltasEFalhas)
     for (const auto &c : casos) {
         SCOPED_TRACE(c.caso);
         mensagens->Mensagens.clear();
-        TfrmAcrescimoDesconto dlg(pdv.get());
+        TfrmAcrescimoDesconto dlg(pdv->Sessao(), pdv.get());
         dlg.show();
         dlg.edtItem->setText(QString::fromUtf8(c.item));
         dlg.cmbDescontoAcrescimo->setCurrentIndex(c.tipo);
@@ -272,7 +272,7 @@ TEST_F(DialogosItemTest, AcrescimoDescontoFaltasEFalhas)
             EXPECT_EQ(dlg.focusWidget(), c.tipo < 0 ? static_cast<QWidget *>(dlg.cmbDescontoAcrescimo)
                                                     : static_cast<QWidget *>(dlg.edtItem));
         }
-        EXPECT_DOUBLE_EQ(pdv->FVenda->FTotal, 29.99);
+        EXPECT_DOUBLE_EQ(pdv->Sessao().Venda().FTotal, 29.99);
         EXPECT_TRUE(Logs().isEmpty());
     }
 }
@@ -286,9 +286,10 @@ protected:
     // The line the product lookup prepares before it opens the dialog.
     void PreparaLinha(double preco = 3.98)
     {
-        delete pdv->FItemVenda;
-        pdv->FItemVenda = NovaLinha({"050", "QUEIJO MUSSARELA FATIADO KG SADIA", 0, preco});
-        pdv->FItemVenda->FUnidade = QStringLiteral("KG");
+        std::unique_ptr<TItemVenda> linha(
+            NovaLinha({"050", "QUEIJO MUSSARELA FATIADO KG SADIA", 0, preco}));
+        linha->FUnidade = QStringLiteral("KG");
+        pdv->Sessao().PrepararLinha(std::move(linha));
     }
 };
 
@@ -301,7 +302,7 @@ TEST_F(QtdeTest, EnterAdicionaALinhaComAQuantidade)
     int fechamentos = 0;
     TfrmQtde::FecharProcuraProduto = [&] { ++fechamentos; };
 
-    TfrmQtde dlg(pdv.get());
+    TfrmQtde dlg(pdv->Sessao(), pdv.get());
     dlg.show();
     EXPECT_EQ(TfrmQtde::Instancia(), &dlg);
     EXPECT_EQ(dlg.windowTitle(), QStringLiteral("DIGITE A QUANTIDADE OU PRESSIONE [F8] PARA CAPTURAR PESO DA BALANÇA"));
@@ -319,7 +320,7 @@ TEST_F(QtdeTest, EnterAdicionaALinhaComAQuantidade)
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
     EXPECT_EQ(TfrmQtde::Instancia(), nullptr);
     ASSERT_EQ(venda.QtdeItemLista(), 4);
-    EXPECT_EQ(pdv->FItemVenda, nullptr); // the sale owns it
+    EXPECT_EQ(pdv->Sessao().LinhaPreparada(), nullptr); // the sale owns it
     const TItemVenda &nova = Linha(4);
     EXPECT_DOUBLE_EQ(nova.FQtde, 2.5);
     EXPECT_DOUBLE_EQ(nova.FValorTotalProduto, 9.95);
@@ -337,7 +338,7 @@ TEST_F(QtdeTest, TotalArredondadoPelaABNT)
 {
     const TTVenda &venda = AbreVenda({});
     PreparaLinha(4.19); // 2,5 x 4,19 = 10,475: the 7 before the 5 is odd, up
-    TfrmQtde dlg(pdv.get());
+    TfrmQtde dlg(pdv->Sessao(), pdv.get());
     dlg.CarregaValores(2.5);
     ASSERT_EQ(venda.QtdeItemLista(), 1);
     EXPECT_DOUBLE_EQ(Linha(1).FValorTotalProduto, 10.48);
@@ -354,12 +355,12 @@ TEST_F(QtdeTest, ComAPesquisaDeVendasAbertaSoODialogoFecha)
     int fechamentos = 0;
     TfrmQtde::FecharProcuraProduto = [&] { ++fechamentos; };
     TfrmQtde::PesquisaVendasAberta = [] { return true; };
-    TfrmQtde dlg(pdv.get());
+    TfrmQtde dlg(pdv->Sessao(), pdv.get());
     dlg.show();
     Digita(dlg.edtQtde, QStringLiteral("1"));
     Enter(dlg.edtQtde);
     EXPECT_FALSE(dlg.isVisible());
-    EXPECT_EQ(pdv->FVenda->QtdeItemLista(), 4);
+    EXPECT_EQ(pdv->Sessao().Venda().QtdeItemLista(), 4);
     EXPECT_EQ(fechamentos, 0);
     EXPECT_EQ(modulo->FUltimoPeso, 1.25);
 }
@@ -386,15 +387,15 @@ TEST_F(QtdeTest, ZeroEscEVazioNaoAdicionam)
         SCOPED_TRACE(c.caso);
         mensagens->Mensagens.clear();
         PreparaLinha();
-        TfrmQtde dlg(pdv.get());
+        TfrmQtde dlg(pdv->Sessao(), pdv.get());
         dlg.show();
         Digita(dlg.edtQtde, QString::fromUtf8(c.texto));
         acoes::Tecla(dlg.edtQtde, c.tecla);
         EXPECT_EQ(dlg.isVisible(), !c.fecha);
         EXPECT_EQ(TfrmQtde::Instancia(), c.fecha ? nullptr : &dlg);
-        EXPECT_EQ(pdv->FVenda->QtdeItemLista(), 3);
-        EXPECT_NE(pdv->FItemVenda, nullptr); // still the till's
-        EXPECT_DOUBLE_EQ(pdv->FVenda->FTotal, 29.99);
+        EXPECT_EQ(pdv->Sessao().Venda().QtdeItemLista(), 3);
+        EXPECT_NE(pdv->Sessao().LinhaPreparada(), nullptr); // still waiting
+        EXPECT_DOUBLE_EQ(pdv->Sessao().Venda().FTotal, 29.99);
         // Only a comma alone is not a number.
         EXPECT_EQ(mensagens->Mensagens.size(), qstrcmp(c.texto, ",") == 0 ? 1 : 0);
     }
@@ -415,7 +416,7 @@ TEST_F(QtdeTest, F8LeABalancaQuandoAtivaEmModoDeCaptura)
             throw EErro(QStringLiteral("TEMPO ESGOTADO"));
         TfrmPDV::PesoRecebido(peso);
     };
-    TfrmQtde dlg(pdv.get());
+    TfrmQtde dlg(pdv->Sessao(), pdv.get());
     dlg.show();
     auto F8 = [&] { acoes::Tecla(acoes::Foco(&dlg), Qt::Key_F8); };
 
@@ -445,7 +446,7 @@ TEST_F(QtdeTest, F8LeABalancaQuandoAtivaEmModoDeCaptura)
 
     // The weight read is the quantity Enter adds.
     Enter(acoes::Foco(&dlg));
-    ASSERT_EQ(pdv->FVenda->QtdeItemLista(), 4);
+    ASSERT_EQ(pdv->Sessao().Venda().QtdeItemLista(), 4);
     EXPECT_DOUBLE_EQ(Linha(4).FQtde, 1.25);
 }
 
@@ -454,7 +455,7 @@ TEST_F(QtdeTest, AoAbrirFechaAJanelaDoFiscal)
     TfrmSenhaFiscal senha;
     senha.show();
     ASSERT_EQ(TfrmSenhaFiscal::Instancia(), &senha);
-    TfrmQtde dlg(pdv.get());
+    TfrmQtde dlg(pdv->Sessao(), pdv.get());
     EXPECT_FALSE(senha.isVisible());
     EXPECT_EQ(senha.result(), QDialog::Rejected);
     EXPECT_EQ(TfrmSenhaFiscal::Instancia(), nullptr);

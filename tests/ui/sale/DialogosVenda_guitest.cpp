@@ -58,7 +58,7 @@ TEST_F(DialogosVendaTest, VendedorEscolhidoAoIniciarAVenda)
     modulo->Grava(Chaves::Geral::SOLICITA_VENDEDOR_VENDA, true);
     for (const auto &c : casos) {
         SCOPED_TRACE(c.caso);
-        pdv->CriarObjetvoVenda();
+        pdv->Sessao().NovaVendaVazia();
         pdv->pnlVendedor->clear();
         bool aindaAberto = false;
         QStringList nomes;
@@ -76,9 +76,9 @@ TEST_F(DialogosVendaTest, VendedorEscolhidoAoIniciarAVenda)
         pdv->NovaVenda(); // the seller dialog opens at the start of a sale
         EXPECT_TRUE(aindaAberto);
         EXPECT_EQ(nomes, (QStringList{QStringLiteral("JOSÉ CARLOS PEREIRA"), QStringLiteral("MARIA APARECIDA DA SILVA")}));
-        EXPECT_EQ(pdv->FVenda->FStatusPDV, spAberto);
-        EXPECT_EQ(pdv->FVenda->FCodigoVendedor, QString::fromUtf8(c.codigo));
-        EXPECT_EQ(pdv->FVenda->FNomeVendedor, QString::fromUtf8(c.nome));
+        EXPECT_EQ(pdv->Sessao().Venda().FStatusPDV, spAberto);
+        EXPECT_EQ(pdv->Sessao().Venda().FCodigoVendedor, QString::fromUtf8(c.codigo));
+        EXPECT_EQ(pdv->Sessao().Venda().FNomeVendedor, QString::fromUtf8(c.nome));
         EXPECT_EQ(pdv->pnlVendedor->text(), QString::fromUtf8(c.nome));
     }
 }
@@ -88,7 +88,7 @@ TEST_F(DialogosVendaTest, VendedorEscOuFecharDeixaSemVendedor)
     AbreVenda();
     for (bool esc : {true, false}) {
         SCOPED_TRACE(esc ? "Esc" : "botão de fechar");
-        TfrmSelecionaVendedor dlg(pdv.get());
+        TfrmSelecionaVendedor dlg(pdv->Sessao(), pdv.get());
         dlg.show();
         EXPECT_TRUE(MostraTexto(dlg, QStringLiteral("Informe o Vendedor")));
         EXPECT_EQ(dlg.btnGravar->text(), QStringLiteral("Gravar [F5]"));
@@ -99,8 +99,8 @@ TEST_F(DialogosVendaTest, VendedorEscOuFecharDeixaSemVendedor)
             acoes::Clique(dlg.btnFechar);
         EXPECT_FALSE(dlg.isVisible());
         EXPECT_EQ(dlg.result(), QDialog::Rejected);
-        EXPECT_TRUE(pdv->FVenda->FCodigoVendedor.isEmpty());
-        EXPECT_TRUE(pdv->FVenda->FNomeVendedor.isEmpty());
+        EXPECT_TRUE(pdv->Sessao().Venda().FCodigoVendedor.isEmpty());
+        EXPECT_TRUE(pdv->Sessao().Venda().FNomeVendedor.isEmpty());
         EXPECT_TRUE(pdv->pnlVendedor->text().isEmpty());
     }
 }
@@ -246,7 +246,7 @@ TEST_F(DialogosVendaTest, MenuAuxiliarDisparaAsAcoesDoCaixaEFicaAberto)
     for (int i = 0; i < 5; ++i)
         QObject::connect(acoes[i], &QAction::triggered, [&disparos, i] { ++disparos[i]; });
 
-    TfrmMenuAuxiliar menu(pdv.get());
+    TfrmMenuAuxiliar menu(*pdv);
     menu.show();
     EXPECT_EQ(menu.windowTitle(), QStringLiteral("Formulário :- Menu Auxiliar"));
     EXPECT_TRUE(MostraTexto(menu, QStringLiteral("MENU AUXILIAR")));
@@ -277,7 +277,7 @@ TEST_F(DialogosVendaTest, MenuAuxiliarDisparaAsAcoesDoCaixaEFicaAberto)
 TEST_F(DialogosVendaTest, MenuAuxiliarFechaComEscEBotao)
 {
     for (bool esc : {true, false}) {
-        TfrmMenuAuxiliar menu(pdv.get());
+        TfrmMenuAuxiliar menu(*pdv);
         menu.show();
         if (esc)
             Esc(acoes::Foco(&menu));

@@ -2,9 +2,10 @@
 // change shown and the till freed; going back, a refused row, a number already
 // stored, the fiscal question; the receipt and the quote on the printer.
 #include "DialogosPDV.h"
+#include "core/fiscal/NFCe.h"
+#include "core/printing/PapelVenda.h"
 #include "devices/base/Erro.h"
 #include "devices/posprinter/TImpressoraPOS.h"
-#include "core/fiscal/NFCe.h"
 #include "ui/printing/uImpressao.h"
 #include "core/sale/ConjuntosPagamento.h"
 #include "ui/sale/TfrmForma_Pagamento.h"
@@ -69,10 +70,10 @@ TEST_F(FinalizacaoVendaTest, F5PagaGravaMostraOTrocoELiberaOCaixa)
     acoes::Tecla(pdv->edtConsulta, Qt::Key_F5);
 
     EXPECT_EQ(pdv->lblTroco->text(), QStringLiteral("Troco: R$ 5,01"));
-    EXPECT_EQ(pdv->FVenda->FStatusPDV, spFechado);
+    EXPECT_EQ(pdv->Sessao().Venda().FStatusPDV, spFechado);
     EXPECT_EQ(pdv->edtStatus->text(), QStringLiteral("Caixa Livre"));
     EXPECT_TRUE(pdv->edtNumeroVenda->text().isEmpty());
-    EXPECT_EQ(pdv->FVenda->QtdeItemLista(), 0);
+    EXPECT_EQ(pdv->Sessao().Venda().QtdeItemLista(), 0);
 
     TConsulta v(QStringLiteral("SELECT VAL_TOTAL, DINHEIRO, OUTROS, COD_FUNC, "
                                "CODIGO_CREDENCIADORA_DEBITO FROM VENDA WHERE N_VENDA = :n"));
@@ -92,8 +93,8 @@ TEST_F(FinalizacaoVendaTest, F5PagaGravaMostraOTrocoELiberaOCaixa)
                     numero),
               1);
     EXPECT_TRUE(Logs().contains(QStringLiteral("VENDA - FINALIZADA @ ") + numero));
-    EXPECT_FALSE(modulo->cdsPagamentoVenda->Aberto());
-    EXPECT_TRUE(modulo->cdsPagamentoVenda->Vazio());
+    EXPECT_FALSE(pdv->Sessao().Pagamentos().Aberto());
+    EXPECT_TRUE(pdv->Sessao().Pagamentos().Vazio());
     // The printer is off: no receipt offered.
     EXPECT_FALSE(mensagens->Titulos().contains(QStringLiteral("CONFIRMAÇÃO")) &&
                  mensagens->Mensagens.last().Texto == QStringLiteral("DESEJA IMPRIMIR A VENDA?"));
@@ -110,7 +111,7 @@ TEST_F(FinalizacaoVendaTest, VoltarNaoGravaEMantemAVendaAberta)
         Esc(acoes::Foco(f));
     });
     pdv->FinalizarVenda();
-    EXPECT_EQ(pdv->FVenda, &v);
+    EXPECT_EQ(&pdv->Sessao().Venda(), &v);
     EXPECT_EQ(v.FStatusPDV, spAberto);
     EXPECT_EQ(v.FStatusVenda, svAberta);
     EXPECT_EQ(v.QtdeItemLista(), 3);
@@ -141,7 +142,7 @@ TEST_F(FinalizacaoVendaTest, RecusaDoBancoDesfazTudoEAVendaContinuaAberta)
                   0)
             << tabela;
     EXPECT_FALSE(Logs().contains(QStringLiteral("VENDA - FINALIZADA @ ") + v.FNumeroVenda));
-    EXPECT_EQ(pdv->FVenda, &v);
+    EXPECT_EQ(&pdv->Sessao().Venda(), &v);
     EXPECT_EQ(v.FStatusPDV, spAberto);
     EXPECT_EQ(v.QtdeItemAtivoLista(), 2);
     EXPECT_EQ(v.FStatusVenda, svAberta);
@@ -241,7 +242,7 @@ TEST_F(FinalizacaoVendaTest, PerguntaFiscalEEmissao)
     // "Não": no document, the sale stored all the same.
     emitida.clear();
     const QString segunda = VendaComCancelada().FNumeroVenda;
-    pdv->FVenda->Itens()[0]->FEan13 = QStringLiteral("7898024006244");
+    pdv->Sessao().Venda().Itens()[0]->FEan13 = QStringLiteral("7898024006244");
     PagaEmDinheiro(QStringLiteral("14,99"));
     mensagens->Respostas = {true, false}; // finish the sale; no fiscal document
     pdv->FinalizarVenda();
@@ -311,8 +312,8 @@ TEST_F(FinalizacaoVendaTest, CrediarioGravaAsParcelasEMostraOCarne)
                     numero),
               1);
     EXPECT_TRUE(Logs().contains(QStringLiteral("IMPRIMIR - CARNÊ @ 0")));
-    EXPECT_EQ(pdv->FVenda->FStatusPDV, spFechado);
-    EXPECT_FALSE(modulo->cdsParcela->Aberto());
+    EXPECT_EQ(pdv->Sessao().Venda().FStatusPDV, spFechado);
+    EXPECT_FALSE(pdv->Sessao().Parcelas().Aberto());
 }
 
 TEST_F(FinalizacaoVendaTest, GravarNFCeGuardaORegistroOuMostraOErro)
@@ -328,8 +329,8 @@ TEST_F(FinalizacaoVendaTest, GravarNFCeGuardaORegistroOuMostraOErro)
     nfce.FNumeroSessao = 424242;
     nfce.FChave = QStringLiteral("CFe35");
     nfce.FXml = QByteArrayLiteral("<CFe>ação</CFe>");
-    pdv->GravarNFCe(&nfce);
-    pdv->GravarNFCe(nullptr);
+    GravarNFCe(&nfce);
+    GravarNFCe(nullptr);
 
     TConsulta c(QStringLiteral("SELECT NUMERO_NFC_E, HORA, STATUS, TIPO, SITUACAO, ID_USUARIO, "
                                "NUMERO_CAIXA, XML, NUMERO_SESSAO FROM NFC_E"));
@@ -348,7 +349,7 @@ TEST_F(FinalizacaoVendaTest, GravarNFCeGuardaORegistroOuMostraOErro)
     EXPECT_TRUE(mensagens->Mensagens.isEmpty());
 
     nfce.FNumeroVenda = QStringLiteral("NUMERO LONGO DEMAIS");
-    pdv->GravarNFCe(&nfce);
+    GravarNFCe(&nfce);
     ASSERT_EQ(mensagens->Mensagens.size(), 1);
     EXPECT_EQ(mensagens->Mensagens[0].Titulo, QStringLiteral("ERRO AO GRAVAR SAT"));
     EXPECT_TRUE(mensagens->Mensagens[0].Texto.startsWith(QStringLiteral("Motivo: \r\n")));
@@ -400,7 +401,7 @@ TEST_F(ImpressaoVendaPDVTest, ReciboSoComImpressoraAtivaESoAsLinhasAtivas)
     v.FValPago = 20.00;
     v.FTroco = 5.01;
     Esvazia();
-    pdv->ImprimirVenda(v, false);
+    ImprimirDocumentoVenda(v, ivVenda, false);
     const QByteArray recibo = Le(porta);
     EXPECT_TRUE(recibo.contains("ARROZ BRANCO TIPO 1 ")) << recibo.constData();
     EXPECT_FALSE(recibo.contains("FEIJAO CARIOCA"));
@@ -411,14 +412,14 @@ TEST_F(ImpressaoVendaPDVTest, ReciboSoComImpressoraAtivaESoAsLinhasAtivas)
 
     // Printed again, every line of the sale object comes out.
     Esvazia();
-    pdv->ImprimirVenda(v, true);
+    ImprimirDocumentoVenda(v, ivVenda, true);
     EXPECT_TRUE(Le(porta).contains("FEIJAO CARIOCA"));
 
-    // The till's printing object off: nothing.
+    // The printer off: nothing.
     Esvazia();
-    pdv->FImpressao->FImpressoraAtiva = false;
-    pdv->ImprimirVenda(v, false);
-    pdv->ImprimirOrcamento(v, QString());
+    modulo->ConfigImpressao->FImpressoraAtiva = 0;
+    ImprimirDocumentoVenda(v, ivVenda, false);
+    ImprimirDocumentoVenda(v, ivOrcamento, false, QString());
     EXPECT_FALSE(QFile::exists(porta));
 }
 
@@ -426,14 +427,14 @@ TEST_F(ImpressaoVendaPDVTest, OrcamentoNaSecundariaDeixaAPortaAteOProximoAjuste)
 {
     TTVenda &v = VendaComCancelada();
     Esvazia();
-    pdv->ImprimirOrcamento(v, secundaria);
+    ImprimirDocumentoVenda(v, ivOrcamento, false, secundaria);
     const QByteArray orcamento = Le(secundaria);
     EXPECT_TRUE(orcamento.contains("Data do Or")) << orcamento.constData();
     EXPECT_FALSE(orcamento.contains("Troco"));
     EXPECT_FALSE(QFile::exists(porta));
     EXPECT_EQ(modulo->ImpressoraPOS->Porta(), secundaria);
 
-    pdv->ImprimirOrcamento(v, QString());
+    ImprimirDocumentoVenda(v, ivOrcamento, false, QString());
     EXPECT_TRUE(Le(porta).contains("Data do Or"));
     EXPECT_EQ(modulo->ImpressoraPOS->Porta(), porta);
 }
@@ -463,7 +464,7 @@ TEST_F(ImpressaoVendaPDVTest, EnviarImpressaoSimplesPerguntaConformeAConfiguraca
         mensagens->Mensagens.clear();
         mensagens->Respostas = c.respostas;
         Esvazia();
-        pdv->EnviarImpressaoSimples();
+        pdv->Sessao().EnviarImpressaoSimples();
         QStringList perguntas;
         for (const TMensagemGravada &m : mensagens->Mensagens) {
             EXPECT_TRUE(m.Pergunta);

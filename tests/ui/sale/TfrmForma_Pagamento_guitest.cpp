@@ -39,7 +39,7 @@ protected:
 
     TfrmForma_Pagamento &Abre()
     {
-        frm = std::make_unique<TfrmForma_Pagamento>(pdv.get());
+        frm = std::make_unique<TfrmForma_Pagamento>(pdv->Sessao(), pdv.get());
         frm->show();
         frm->activateWindow();
         // Focus events only reach the controls of the active window.
@@ -52,8 +52,8 @@ protected:
     // The sale's customer, as the customer lookup leaves it.
     void Cliente(const QString &codigo, const QString &nome)
     {
-        pdv->FVenda->FCodigoCliente = codigo;
-        pdv->FVenda->FNomeCliente = nome;
+        pdv->Sessao().Venda().FCodigoCliente = codigo;
+        pdv->Sessao().Venda().FNomeCliente = nome;
     }
 
     // Into the method code box (as a click puts it), the code, Enter, the
@@ -74,8 +74,8 @@ protected:
 
     void Tecla(int tecla) { acoes::Tecla(acoes::Foco(frm.get()), tecla); }
 
-    const TcdsPagamentoVenda &Pagamentos() const { return *modulo->cdsPagamentoVenda; }
-    const TcdsParcela &Parcelas() const { return *modulo->cdsParcela; }
+    const TcdsPagamentoVenda &Pagamentos() const { return pdv->Sessao().Pagamentos(); }
+    const TcdsParcela &Parcelas() const { return pdv->Sessao().Parcelas(); }
 
     // "03=80,00 01=..." for the payment lines, in order.
     QString Linhas() const
@@ -120,14 +120,13 @@ TEST_F(FormaPagamentoTest, AbreComOsDadosDaVendaSemNadaDeVendaAnterior)
 {
     const TTVenda &venda = AbreVenda();
     // Rows an earlier sale left behind.
-    modulo->cdsPagamentoVenda->Acrescentar({QStringLiteral("123"), 5, QStringLiteral("01"), 1});
-    modulo->cdsParcela->Acrescentar({});
+    pdv->Sessao().Pagamentos().Acrescentar({QStringLiteral("123"), 5, QStringLiteral("01"), 1});
+    pdv->Sessao().Parcelas().Acrescentar({});
     modulo->Grava(Chaves::Geral::ATIVA_CREDIARIO, false);
     modulo->Grava(Chaves::Geral::PERMITE_ORCAMENTO_PDV, false);
-    pdv->FVenda->FCpfCnpjCliente = QStringLiteral("28461935764");
+    pdv->Sessao().Venda().FCpfCnpjCliente = QStringLiteral("28461935764");
 
     TfrmForma_Pagamento &f = Abre();
-    EXPECT_EQ(TfrmForma_Pagamento::Instancia(), &f);
     EXPECT_EQ(f.windowTitle(), QStringLiteral("Finalizando Venda"));
     EXPECT_TRUE(MostraTexto(f, QStringLiteral("FINALIZAÇÃO DE VENDA")));
     EXPECT_TRUE(MostraTexto(f, QStringLiteral("(F1 Pesquisar Cliente)")));
@@ -157,11 +156,10 @@ TEST_F(FormaPagamentoTest, AbreComOsDadosDaVendaSemNadaDeVendaAnterior)
     EXPECT_FALSE(f.btnOrcamento->isVisible());
     Tecla(Qt::Key_F10);
     EXPECT_TRUE(f.isVisible());
-    EXPECT_EQ(pdv->FVenda->FStatusPDV, spAberto);
+    EXPECT_EQ(pdv->Sessao().Venda().FStatusPDV, spAberto);
 
     Tecla(Qt::Key_Escape);
     EXPECT_FALSE(f.isVisible());
-    EXPECT_EQ(TfrmForma_Pagamento::Instancia(), nullptr);
 
     modulo->Grava(Chaves::Geral::ATIVA_CREDIARIO, true);
     modulo->Grava(Chaves::Geral::PERMITE_ORCAMENTO_PDV, true);
@@ -267,11 +265,10 @@ TEST_F(FormaPagamentoTest, TrocoEmQualquerFormaEFinalizacaoComPergunta)
         EXPECT_DOUBLE_EQ(venda.FValPago, LeDecimal(c.valor));
         EXPECT_EQ(venda.FCodigoFuncionario, QStringLiteral("002"));
         EXPECT_EQ(venda.FCredenciadoraCredito, QString::fromUtf8(c.credenciadora));
-        EXPECT_EQ(TfrmForma_Pagamento::Instancia(), nullptr);
         // The lines stay for the storage.
         EXPECT_EQ(Pagamentos().Quantidade(), 1);
         frm.reset();
-        pdv->FVenda->FinalizarVenda();
+        pdv->Sessao().Venda().FinalizarVenda();
     }
 }
 
@@ -766,7 +763,7 @@ TEST_F(FormaPagamentoTest, GavetaAbreSoPeloBotaoQuandoConfigurada)
         EXPECT_EQ(leitor.eventos.contains(QStringLiteral("gaveta 0 25 250")), c.abre)
             << leitor.eventos.join(',').toStdString();
         frm.reset();
-        pdv->FVenda->FinalizarVenda();
+        pdv->Sessao().Venda().FinalizarVenda();
     }
 }
 
@@ -825,10 +822,10 @@ TEST_F(FormaPagamentoTest, F1AbreAPesquisaQuePreencheOCliente)
 {
     AbreVenda();
     TfrmPDV::Ganchos().AbrirProcuraCliente = [this] {
-        pdv->FVenda->FCodigoCliente = QStringLiteral("1002");
-        pdv->FVenda->FNomeCliente = QStringLiteral("ANA PAULA RODRIGUES");
-        if (TfrmForma_Pagamento *p = TfrmForma_Pagamento::Instancia())
-            p->DefinirCliente(QStringLiteral("ANA PAULA RODRIGUES"), QStringLiteral("28461935764"));
+        pdv->Sessao().Venda().FCodigoCliente = QStringLiteral("1002");
+        pdv->Sessao().Venda().FNomeCliente = QStringLiteral("ANA PAULA RODRIGUES");
+        if (frm)
+            frm->DefinirCliente(QStringLiteral("ANA PAULA RODRIGUES"), QStringLiteral("28461935764"));
     };
     TfrmForma_Pagamento &f = Abre();
     Tecla(Qt::Key_F1);

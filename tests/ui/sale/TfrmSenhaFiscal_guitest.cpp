@@ -156,9 +156,9 @@ TEST_F(TfrmSenhaFiscalTest, EscNaoAutorizaNemMudaNada)
 
     EXPECT_TRUE(mensagens->Mensagens.isEmpty());
     EXPECT_EQ(TfrmSenhaFiscal::Instancia(), nullptr);
-    EXPECT_EQ(pdv->FVenda->FStatusPDV, spAberto);
-    EXPECT_EQ(pdv->FVenda->QtdeItemAtivoLista(), 3);
-    EXPECT_TRUE(pdv->FVenda->FCodigoAdmin.isEmpty());
+    EXPECT_EQ(pdv->Sessao().Venda().FStatusPDV, spAberto);
+    EXPECT_EQ(pdv->Sessao().Venda().QtdeItemAtivoLista(), 3);
+    EXPECT_TRUE(pdv->Sessao().Venda().FCodigoAdmin.isEmpty());
     EXPECT_EQ(Linhas(QStringLiteral("SELECT COUNT(*) FROM VENDA_CANCELADA")), 0);
     EXPECT_EQ(Logs(), (QStringList{QStringLiteral("SENHA FISCAL @ 0"), QStringLiteral("SENHA FISCAL @ 0")}));
 }
@@ -293,8 +293,7 @@ TEST_F(TfrmSenhaFiscalTest, CancelamentoDaVendaGuardaOSupervisor)
 
     // The till asked its own question and cancelled: a new, empty sale object.
     EXPECT_TRUE(mensagens->Titulos().contains(QStringLiteral("CONFIRMAÇÃO")));
-    ASSERT_NE(pdv->FVenda, nullptr);
-    EXPECT_NE(pdv->FVenda->FStatusPDV, spAberto);
+    EXPECT_NE(pdv->Sessao().Venda().FStatusPDV, spAberto);
     TConsulta c(QStringLiteral("SELECT N_VENDA, COD_ADMIN, COD_FUNC FROM VENDA_CANCELADA"));
     c.Executa();
     ASSERT_TRUE(c.Proximo());
@@ -320,13 +319,13 @@ TEST_F(TfrmSenhaFiscalTest, LinhaAutorizadaAbreODialogoDepoisDeFechar)
     });
     pdv->actCancelarItem->trigger(); // Del
     EXPECT_TRUE(senhaFechada);
-    EXPECT_EQ(pdv->FVenda->FCodigoAdmin, QStringLiteral("001"));
+    EXPECT_EQ(pdv->Sessao().Venda().FCodigoAdmin, QStringLiteral("001"));
     EXPECT_EQ(Linha(2).FStatusProduto, QStringLiteral("C"));
     EXPECT_EQ(ConsultaValor(QStringLiteral("SELECT COD_ADMIN FROM ITEM_CANCELADO WHERE ID_ITEM = 2")).toString(),
               QStringLiteral("001"));
 
     // The line discount: its dialog opens the same way; the code is not stored.
-    pdv->FVenda->FCodigoAdmin.clear();
+    pdv->Sessao().Venda().FCodigoAdmin.clear();
     Responde(t, QStringLiteral("admin123"));
     bool abriu = false;
     acoes::QuandoAbrir<TfrmAcrescimoDesconto>([&](TfrmAcrescimoDesconto *d) {
@@ -335,7 +334,7 @@ TEST_F(TfrmSenhaFiscalTest, LinhaAutorizadaAbreODialogoDepoisDeFechar)
     });
     pdv->actDescontoAcrescimoItem->trigger(); // F3
     EXPECT_TRUE(abriu);
-    EXPECT_TRUE(pdv->FVenda->FCodigoAdmin.isEmpty());
+    EXPECT_TRUE(pdv->Sessao().Venda().FCodigoAdmin.isEmpty());
 }
 
 TEST_F(TfrmSenhaFiscalTest, ConsoleDeVendasEClientes)

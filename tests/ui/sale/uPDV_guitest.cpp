@@ -106,7 +106,7 @@ TEST_F(TfrmPDVTest, SemAberturaDoDiaOCaixaFicaBloqueado)
     ASSERT_EQ(mensagens->Mensagens.size(), 1);
     EXPECT_EQ(mensagens->Mensagens[0].Texto,
               QStringLiteral("É NECESSÁRIO ABRIR O CAIXA PARA A DATA ATUAL !\r\nINFORE O SUPRIMENTO INICIAL."));
-    EXPECT_EQ(t.FVenda->FStatusPDV, spBloqueado);
+    EXPECT_EQ(t.Sessao().Venda().FStatusPDV, spBloqueado);
     EXPECT_EQ(t.edtStatus->text(), QStringLiteral("Bloqueado"));
     EXPECT_FALSE(t.actIniciarVenda->isEnabled());
     EXPECT_TRUE(t.actMenuAuxiliar->isEnabled());
@@ -115,7 +115,7 @@ TEST_F(TfrmPDVTest, SemAberturaDoDiaOCaixaFicaBloqueado)
     Registra(QStringLiteral("123"));
     ASSERT_FALSE(mensagens->Mensagens.isEmpty());
     EXPECT_EQ(mensagens->Mensagens[0].Texto, QStringLiteral("CAIXA ESTÁ BLOQUEADO !"));
-    EXPECT_EQ(t.FVenda->QtdeItemLista(), 0);
+    EXPECT_EQ(t.Sessao().Venda().QtdeItemLista(), 0);
     EXPECT_TRUE(t.edtConsulta->text().isEmpty());
 }
 
@@ -124,11 +124,11 @@ TEST_F(TfrmPDVTest, RegistraQuantidadeVezesCodigoDeBarras)
     TfrmPDV &t = Abre();
     Registra(QStringLiteral("3*7894561231234"));
     ASSERT_TRUE(mensagens->Mensagens.isEmpty()) << mensagens->Mensagens[0].Texto.toStdString();
-    EXPECT_EQ(t.FVenda->FStatusPDV, spAberto);
+    EXPECT_EQ(t.Sessao().Venda().FStatusPDV, spAberto);
     EXPECT_EQ(t.edtStatus->text(), QStringLiteral("Venda Aberta"));
     EXPECT_FALSE(t.edtNumeroVenda->text().isEmpty());
     EXPECT_EQ(t.pnNomeCliente->text(), QStringLiteral("CONSUMIDOR"));
-    ASSERT_EQ(t.FVenda->QtdeItemLista(), 1);
+    ASSERT_EQ(t.Sessao().Venda().QtdeItemLista(), 1);
     EXPECT_DOUBLE_EQ(Linha(1).FQtde, 3);
     EXPECT_DOUBLE_EQ(Linha(1).FValorTotalProduto, 10.47);
     EXPECT_EQ(t.edtProduto->text(), QStringLiteral("BISCOITO RECHEADO CHOCOL"
@@ -150,14 +150,14 @@ TEST_F(TfrmPDVTest, PrecoDigitadoSoComPermissao)
     ASSERT_EQ(mensagens->Mensagens.size(), 1);
     EXPECT_EQ(mensagens->Mensagens[0].Texto,
               QStringLiteral("VOCÊ NÃO POSSUI PERMISSÃO PARA ALTERAR VALOR DO PRODUTO !"));
-    EXPECT_EQ(t.FVenda->QtdeItemLista(), 0);
+    EXPECT_EQ(t.Sessao().Venda().QtdeItemLista(), 0);
     EXPECT_EQ(t.edtConsulta->text(), QStringLiteral("2,5*123=10,00"));
 
     modulo->Grava(Chaves::Geral::PERMITE_EDITAR_VALOR_PRODUTO, true);
     mensagens->Mensagens.clear();
     acoes::Tecla(t.edtConsulta, Qt::Key_Return, QStringLiteral("\r"));
     ASSERT_TRUE(mensagens->Mensagens.isEmpty());
-    ASSERT_EQ(t.FVenda->QtdeItemLista(), 1);
+    ASSERT_EQ(t.Sessao().Venda().QtdeItemLista(), 1);
     EXPECT_DOUBLE_EQ(Linha(1).FQtde, 2.5);
     EXPECT_DOUBLE_EQ(Linha(1).FValorProduto, 10.0);
     EXPECT_DOUBLE_EQ(Linha(1).FValorTotalProduto, 25.0);
@@ -191,8 +191,8 @@ TEST_F(TfrmPDVTest, EntradasInvalidasNaoMudamAVenda)
 {
     TfrmPDV &t = Abre();
     Registra(QStringLiteral("7894561231234"));
-    ASSERT_EQ(t.FVenda->QtdeItemLista(), 1);
-    const double total = t.FVenda->FTotal;
+    ASSERT_EQ(t.Sessao().Venda().QtdeItemLista(), 1);
+    const double total = t.Sessao().Venda().FTotal;
 
     struct Caso
     {
@@ -213,8 +213,8 @@ TEST_F(TfrmPDVTest, EntradasInvalidasNaoMudamAVenda)
         ASSERT_EQ(mensagens->Mensagens.size(), 1);
         EXPECT_EQ(mensagens->Mensagens[0].Titulo, QString::fromUtf8(c.titulo));
         EXPECT_TRUE(mensagens->Mensagens[0].Texto.startsWith(QStringLiteral("Motivo: \r\n")));
-        EXPECT_EQ(t.FVenda->QtdeItemLista(), 1);
-        EXPECT_DOUBLE_EQ(t.FVenda->FTotal, total);
+        EXPECT_EQ(t.Sessao().Venda().QtdeItemLista(), 1);
+        EXPECT_DOUBLE_EQ(t.Sessao().Venda().FTotal, total);
         EXPECT_EQ(t.edtConsulta->text(), QString::fromUtf8(c.entrada));
         EXPECT_TRUE(t.edtConsulta->isEnabled());
         EXPECT_EQ(t.focusWidget(), t.edtConsulta);
@@ -227,7 +227,7 @@ TEST_F(TfrmPDVTest, EntradasInvalidasNaoMudamAVenda)
     Registra(QStringLiteral("2*=3"));
     ASSERT_EQ(mensagens->Mensagens.size(), 1);
     EXPECT_EQ(mensagens->Mensagens[0].Titulo, QStringLiteral("ERRO AO CARREGAR ITEM"));
-    EXPECT_EQ(t.FVenda->QtdeItemLista(), 1);
+    EXPECT_EQ(t.Sessao().Venda().QtdeItemLista(), 1);
 }
 
 TEST_F(TfrmPDVTest, ProdutoNaoEncontradoDizODigitadoELimpaOCampo)
@@ -240,7 +240,7 @@ TEST_F(TfrmPDVTest, ProdutoNaoEncontradoDizODigitadoELimpaOCampo)
               QStringLiteral("DICAS:\r\n\r\n1 - O CÓDIGO INFORMADO POSSUI TODOS OS DÍGITOS ?\r\n\r\n"
                              "2 - JÁ FOI FEITA A SYNCRONIZAÇÃO ENTRE O RETAGUARDA E O PDV ?\r\n\r\n"
                              "3 - EXISTE UM PRODUTO COM ESSE CÓDIGO CADASTRADO NO RETAGUARDA ?"));
-    EXPECT_EQ(t.FVenda->FStatusPDV, spFechado); // no sale was started for nothing
+    EXPECT_EQ(t.Sessao().Venda().FStatusPDV, spFechado); // no sale was started for nothing
     EXPECT_TRUE(t.edtConsulta->text().isEmpty());
 }
 
@@ -262,10 +262,10 @@ TEST_F(TfrmPDVTest, CodigoSeteAchaCodigoOuEanPreenchido)
         TfrmPDV &t = Abre();
         Registra(QStringLiteral("7"));
         ASSERT_TRUE(mensagens->Mensagens.isEmpty());
-        ASSERT_EQ(t.FVenda->QtdeItemLista(), 1);
+        ASSERT_EQ(t.Sessao().Venda().QtdeItemLista(), 1);
         EXPECT_EQ(Linha(1).FEan13, QString::fromLatin1(c.ean));
-        t.FVenda->LimparLista();
-        t.CriarObjetvoVenda();
+        t.Sessao().Venda().LimparLista();
+        t.Sessao().NovaVendaVazia();
     }
 }
 
@@ -304,12 +304,12 @@ TEST_F(TfrmPDVTest, EtiquetasDeBalanca)
         ASSERT_TRUE(mensagens->Mensagens.isEmpty())
             << mensagens->Mensagens[0].Titulo.toStdString() << " "
             << mensagens->Mensagens[0].Texto.toStdString();
-        ASSERT_EQ(t.FVenda->QtdeItemLista(), 1);
+        ASSERT_EQ(t.Sessao().Venda().QtdeItemLista(), 1);
         EXPECT_EQ(Linha(1).FEan13, QString::fromLatin1(c.ean));
         EXPECT_DOUBLE_EQ(Linha(1).FQtde, c.qtde);
         EXPECT_DOUBLE_EQ(Linha(1).FValorTotalProduto, c.total);
-        t.FVenda->LimparLista();
-        t.CriarObjetvoVenda();
+        t.Sessao().Venda().LimparLista();
+        t.Sessao().NovaVendaVazia();
     }
 }
 
@@ -333,7 +333,7 @@ TEST_F(TfrmPDVTest, EtiquetasComDefeito)
     EXPECT_EQ(mensagens->Mensagens[0].Titulo, QStringLiteral("ALERTA"));
     EXPECT_EQ(mensagens->Mensagens[0].Texto,
               QStringLiteral("PADRÃO DO CÓDIGO INFORMADO NÃO CORRESPONE AO PADRÃO DA BALANÇA"));
-    EXPECT_EQ(t.FVenda->QtdeItemLista(), 0);
+    EXPECT_EQ(t.Sessao().Venda().QtdeItemLista(), 0);
 }
 
 TEST_F(TfrmPDVTest, DelEnquantoDigitaCancelaItemSemApagarTexto)
@@ -351,7 +351,7 @@ TEST_F(TfrmPDVTest, DelEnquantoDigitaCancelaItemSemApagarTexto)
     Tecla(Qt::Key_Delete);
     EXPECT_TRUE(abriu);
     EXPECT_EQ(t.edtConsulta->text(), QStringLiteral("45"));
-    EXPECT_EQ(t.FVenda->QtdeItemAtivoLista(), 2);
+    EXPECT_EQ(t.Sessao().Venda().QtdeItemAtivoLista(), 2);
 }
 
 TEST_F(TfrmPDVTest, EscComVendaAbertaNaoFecha)
@@ -365,7 +365,7 @@ TEST_F(TfrmPDVTest, EscComVendaAbertaNaoFecha)
               QStringLiteral("EXISTE UMA VENDA EM ABERTO, EXECUTE UMA DAS OPERAÇÕES ABAIXO:\r\n\r\n"
                              "- PRESSIONE A TECLA [F5] PARA FINALIZAR A VENDA\r\n\r\n"
                              "- PRESSIONE A TECLA [F4] PARA CANCELAR A VENDA"));
-    EXPECT_EQ(t.FVenda->QtdeItemLista(), 1);
+    EXPECT_EQ(t.Sessao().Venda().QtdeItemLista(), 1);
 
     t.close(); // the close button takes the same road
     EXPECT_TRUE(t.isVisible());
@@ -385,9 +385,9 @@ TEST_F(TfrmPDVTest, F4CancelaVendaEGravaOsRegistros)
     Registra(QStringLiteral("123"));
     Registra(QStringLiteral("2*7894561231234"));
     Registra(QStringLiteral("3*123"));
-    t.FVenda->CancelarItem(2, &Linha(2)); // one line cancelled before
-    const QString numero = t.FVenda->FNumeroVenda;
-    const double total = t.FVenda->FTotal;
+    t.Sessao().Venda().CancelarItem(2, &Linha(2)); // one line cancelled before
+    const QString numero = t.Sessao().Venda().FNumeroVenda;
+    const double total = t.Sessao().Venda().FTotal;
     mensagens->Mensagens.clear();
 
     mensagens->Respostas = {false};
@@ -395,12 +395,12 @@ TEST_F(TfrmPDVTest, F4CancelaVendaEGravaOsRegistros)
     ASSERT_EQ(mensagens->Mensagens.size(), 1);
     EXPECT_EQ(mensagens->Mensagens[0].Titulo, QStringLiteral("CONFIRMAÇÃO"));
     EXPECT_EQ(mensagens->Mensagens[0].Texto, QStringLiteral("DESEJA CANCELAR ESSA VENDA?"));
-    EXPECT_EQ(t.FVenda->FStatusPDV, spAberto);
+    EXPECT_EQ(t.Sessao().Venda().FStatusPDV, spAberto);
 
     mensagens->Respostas = {true};
     Tecla(Qt::Key_F4);
-    EXPECT_EQ(t.FVenda->FStatusPDV, spFechado);
-    EXPECT_EQ(t.FVenda->QtdeItemLista(), 0);
+    EXPECT_EQ(t.Sessao().Venda().FStatusPDV, spFechado);
+    EXPECT_EQ(t.Sessao().Venda().QtdeItemLista(), 0);
     EXPECT_TRUE(t.redtItem->toPlainText().isEmpty());
     EXPECT_TRUE(t.edtTotal->text().isEmpty());
     EXPECT_EQ(t.edtStatus->text(), QStringLiteral("Caixa Livre"));
@@ -482,8 +482,8 @@ TEST_F(TfrmPDVTest, DelEF3AtrasDaSenhaDoFiscal)
     // Esc in the supervisor window: nothing happens.
     acoes::QuandoAbrir<TfrmSenhaFiscal>([](TfrmSenhaFiscal *s) { acoes::Tecla(s->edtSenha, Qt::Key_Escape); });
     Tecla(Qt::Key_Delete);
-    EXPECT_EQ(t.FVenda->QtdeItemAtivoLista(), 2);
-    EXPECT_TRUE(t.FVenda->FCodigoAdmin.isEmpty());
+    EXPECT_EQ(t.Sessao().Venda().QtdeItemAtivoLista(), 2);
+    EXPECT_TRUE(t.Sessao().Venda().FCodigoAdmin.isEmpty());
 
     // A wrong password keeps the window; the badge then authorises.
     bool cancelou = false;
@@ -503,8 +503,8 @@ TEST_F(TfrmPDVTest, DelEF3AtrasDaSenhaDoFiscal)
     });
     Tecla(Qt::Key_Delete);
     EXPECT_TRUE(cancelou);
-    EXPECT_EQ(t.FVenda->QtdeItemAtivoLista(), 1);
-    EXPECT_EQ(t.FVenda->FCodigoAdmin, QStringLiteral("001"));
+    EXPECT_EQ(t.Sessao().Venda().QtdeItemAtivoLista(), 1);
+    EXPECT_EQ(t.Sessao().Venda().FCodigoAdmin, QStringLiteral("001"));
     EXPECT_EQ(ConsultaValor(QStringLiteral("SELECT COD_ADMIN FROM ITEM_CANCELADO WHERE ID_ITEM = 1"))
                   .toString(),
               QStringLiteral("001"));
@@ -541,7 +541,7 @@ TEST_F(TfrmPDVTest, PesoDaBalancaVaiParaOCampoDeEntrada)
     TfrmPDV::PesoRecebido(1.3);
     EXPECT_EQ(t.edtConsulta->text(), QStringLiteral("1,300*"));
     Registra(QStringLiteral("1234"));
-    ASSERT_EQ(t.FVenda->QtdeItemLista(), 1)
+    ASSERT_EQ(t.Sessao().Venda().QtdeItemLista(), 1)
         << (mensagens->Mensagens.isEmpty() ? std::string()
                                            : mensagens->Mensagens[0].Texto.toStdString());
     EXPECT_DOUBLE_EQ(Linha(1).FQtde, 1.3);
@@ -610,7 +610,7 @@ TEST_F(TfrmPDVTest, AcoesDoMenuAuxiliarConferemAcessoEEstado)
     ganchos.AbrirConfiguracao = [&] { abertas << QStringLiteral("config"); };
     ExecutaSQL(QStringLiteral("DELETE FROM CAIXA"));
     TfrmPDV &t = Abre();
-    ASSERT_EQ(t.FVenda->FStatusPDV, spBloqueado);
+    ASSERT_EQ(t.Sessao().Venda().FStatusPDV, spBloqueado);
 
     // The operator (FUNCIONÁRIO) may not open the sales console nor the settings.
     mensagens->Mensagens.clear();
@@ -622,9 +622,9 @@ TEST_F(TfrmPDVTest, AcoesDoMenuAuxiliarConferemAcessoEEstado)
 
     // Supplies are allowed while blocked; opening the register frees the till.
     t.actSuprimento->trigger();
-    EXPECT_EQ(t.FVenda->FStatusPDV, spBloqueado);
+    EXPECT_EQ(t.Sessao().Venda().FStatusPDV, spBloqueado);
     t.actFechamentoCaixa->trigger();
-    EXPECT_EQ(t.FVenda->FStatusPDV, spFechado);
+    EXPECT_EQ(t.Sessao().Venda().FStatusPDV, spFechado);
     EXPECT_EQ(t.edtStatus->text(), QStringLiteral("Caixa Livre"));
     EXPECT_TRUE(t.actIniciarVenda->isEnabled());
 
