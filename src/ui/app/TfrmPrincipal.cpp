@@ -413,8 +413,7 @@ void TfrmPrincipal::tmrEmailTimer()
 namespace {
 void Executa(const std::function<void()> &gancho)
 {
-    if (gancho)
-        gancho();
+    ExecutaOuAvisa(gancho);
 }
 } // namespace
 

@@ -50,6 +50,12 @@ void Maximiza(QWidget *janela)
     janela->setWindowState(janela->windowState() | Qt::WindowMaximized);
 }
 
+void FuncaoNaoDisponivel()
+{
+    MensagemStatusModal(tmInformation, QStringLiteral("AVISO"),
+                        QStringLiteral("Função não disponível nesta versão."));
+}
+
 QString SelecionarDiretorio(QWidget *pai)
 {
     return QFileDialog::getExistingDirectory(pai, QString(), QDir::rootPath(),

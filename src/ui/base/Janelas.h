@@ -2,6 +2,7 @@
 // Helpers every window uses: filling the common combo boxes from the data
 // module's lookups, the screen-width scaling and the folder chooser.
 #include <QString>
+#include <utility>
 
 class QComboBox;
 class QWidget;
@@ -20,5 +21,17 @@ void CarregaFormaPagamento(QComboBox *Combo);
 void Maximiza(QWidget *janela);
 
 QString SelecionarDiretorio(QWidget *pai = nullptr);
+
+// What an action whose window comes in a later version says instead of doing
+// nothing: "Função não disponível nesta versão." in the information window.
+void FuncaoNaoDisponivel();
+// Runs `acao` when the program has it, else FuncaoNaoDisponivel().
+template <typename F, typename... A> void ExecutaOuAvisa(const F &acao, A &&...argumentos)
+{
+    if (acao)
+        acao(std::forward<A>(argumentos)...);
+    else
+        FuncaoNaoDisponivel();
+}
 // Lays `Formulario` out for the screen width of GERAL/RESOLUCAO_MONITOR.
 void AjustaResolucao(QWidget *Formulario);

@@ -1,5 +1,7 @@
 #include "ui/sale/TfrmForma_Pagamento.h"
 
+#include "ui/base/Janelas.h"
+
 #include "core/base/Arredondamento.h"
 #include "ui/base/BarraTitulo.h"
 #include "devices/base/Erro.h"
@@ -429,8 +431,7 @@ bool TfrmForma_Pagamento::TeclaPressionada(QKeyEvent *evento)
     QWidget *foco = focusWidget();
     switch (evento->key()) {
     case Qt::Key_F1:
-        if (TfrmPDV::Ganchos().AbrirProcuraCliente)
-            TfrmPDV::Ganchos().AbrirProcuraCliente();
+        ExecutaOuAvisa(TfrmPDV::Ganchos().AbrirProcuraCliente);
         return true;
     case Qt::Key_F2:
         VoltaParaTotalizadores();

@@ -1,5 +1,7 @@
 #include "ui/sale/TfrmProcuraCredenciadora.h"
 
+#include "core/sale/ConsultaCredenciadora.h"
+
 #include "ui/base/BarraTitulo.h"
 #include "devices/base/Erro.h"
 #include "core/base/Mensagens.h"
@@ -92,17 +94,8 @@ TfrmProcuraCredenciadora::TfrmProcuraCredenciadora(QWidget *parent) : TFormBaseP
 void TfrmProcuraCredenciadora::Pesquisar()
 {
     try {
-        const QString texto = edtPesquisa->text();
-        const QString sql = QStringLiteral("SELECT ID, CODIGO, DESCRICAO FROM CREDENCIADORA_CARTAO ");
-        const QString ordem = QStringLiteral("ORDER BY CODIGO");
         TCadeiaDados &cadeia = Credenciadoras();
-        if (texto.isEmpty())
-            cadeia.Abrir({}, sql + ordem);
-        else
-            cadeia.Abrir({{"valor1", QStringLiteral("%") + texto.left(7) + QStringLiteral("%")},
-                          {"valor2", QStringLiteral("%") + texto + QStringLiteral("%")}},
-                         sql + QStringLiteral("WHERE CODIGO LIKE :valor1 OR DESCRICAO LIKE :valor2 ")
-                             + ordem);
+        PesquisaCredenciadoras(cadeia, edtPesquisa->text());
         QSqlQueryModel *modelo = cadeia.Modelo();
         modelo->setHeaderData(1, Qt::Horizontal, QStringLiteral("CÓDIGO"));
         modelo->setHeaderData(2, Qt::Horizontal, QStringLiteral("DESCRIÇÃO"));

@@ -1,5 +1,7 @@
 #include "ui/sale/uPDV.h"
 
+#include "ui/base/Janelas.h"
+
 #include "core/data/Consulta.h"
 #include "devices/base/Erro.h"
 #include "devices/base/Formatacao.h"
@@ -468,8 +470,7 @@ bool TfrmPDV::TeclaConsulta(QKeyEvent *evento)
         }
         if ((c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
             || (c >= QLatin1Char('a') && c <= QLatin1Char('z'))) {
-            if (Ganchos().AbrirProcuraProduto)
-                Ganchos().AbrirProcuraProduto(QString(c));
+            ExecutaOuAvisa(Ganchos().AbrirProcuraProduto, QString(c));
             if (edtConsulta->isEnabled())
                 edtConsulta->setFocus();
             return true;
@@ -547,8 +548,7 @@ bool TfrmPDV::eventFilter(QObject *objeto, QEvent *evento)
                 QTimer::singleShot(0, this, [this]() { ConfirmaValorUnitario(); });
         }
     } else if (objeto == edtConsulta && evento->type() == QEvent::MouseButtonDblClick) {
-        if (Ganchos().AbrirProcuraProduto)
-            Ganchos().AbrirProcuraProduto(QString());
+        ExecutaOuAvisa(Ganchos().AbrirProcuraProduto, QString());
         return true;
     }
     return TFormBase::eventFilter(objeto, evento);

@@ -5,6 +5,7 @@
 #include "core/program/Principal.h"
 #include "core/platform/RelatorioFalha.h"
 #include "core/data/Tdm.h"
+#include "ui/base/Janelas.h"
 #include "ui/sale/TfrmAcrescimoDesconto.h"
 #include "ui/sale/TfrmCancelaItem.h"
 #include "ui/sale/TfrmMenuAuxiliar.h"
@@ -32,8 +33,7 @@ void TfrmPDV::IncluirProduto()
 {
     if (!FSessao->Aberta())
         return;
-    if (Ganchos().AbrirProcuraProduto)
-        Ganchos().AbrirProcuraProduto(QString());
+    ExecutaOuAvisa(Ganchos().AbrirProcuraProduto, QString());
 }
 
 void TfrmPDV::CancelarItem()
@@ -133,22 +133,19 @@ void TfrmPDV::CarregarPreVenda()
 {
     if (FSessao->Status() != spFechado)
         return;
-    if (Ganchos().AbrirPreVenda)
-        Ganchos().AbrirPreVenda();
+    ExecutaOuAvisa(Ganchos().AbrirPreVenda);
     VoltaParaEntrada();
 }
 
 void TfrmPDV::Parcela()
 {
-    if (Ganchos().AbrirParcela)
-        Ganchos().AbrirParcela();
+    ExecutaOuAvisa(Ganchos().AbrirParcela);
     VoltaParaEntrada();
 }
 
 void TfrmPDV::Cliente()
 {
-    if (Ganchos().AbrirProcuraCliente)
-        Ganchos().AbrirProcuraCliente();
+    ExecutaOuAvisa(Ganchos().AbrirProcuraCliente);
     VoltaParaEntrada();
 }
 
@@ -221,8 +218,7 @@ void TfrmPDV::FechamentoCaixa()
 {
     if (!Acesso(QStringLiteral("frmFechamento_Caixa")))
         return;
-    if (Ganchos().AbrirFechamentoCaixa)
-        Ganchos().AbrirFechamentoCaixa();
+    ExecutaOuAvisa(Ganchos().AbrirFechamentoCaixa);
     LiberaSeCaixaAberto();
 }
 
@@ -234,8 +230,7 @@ void TfrmPDV::Suprimento()
         Alerta(QStringLiteral("É NECESSÁRIO QUE O CAIXA ESTEJA LIVRE !"));
         return;
     }
-    if (Ganchos().AbrirSuprimento)
-        Ganchos().AbrirSuprimento();
+    ExecutaOuAvisa(Ganchos().AbrirSuprimento);
     LiberaSeCaixaAberto();
 }
 
@@ -247,22 +242,19 @@ void TfrmPDV::ConsultarVendas()
         Alerta(QStringLiteral("É NECESSÁRIO QUE O CAIXA ESTEJA LIVRE !"));
         return;
     }
-    if (Ganchos().AbrirConsultaVendas)
-        Ganchos().AbrirConsultaVendas();
+    ExecutaOuAvisa(Ganchos().AbrirConsultaVendas);
 }
 
 void TfrmPDV::ConsultarEstoque()
 {
-    if (Ganchos().AbrirProcuraProduto)
-        Ganchos().AbrirProcuraProduto(QString());
+    ExecutaOuAvisa(Ganchos().AbrirProcuraProduto, QString());
 }
 
 void TfrmPDV::ConfiguracaoPDV()
 {
     if (!Acesso(QStringLiteral("frmConfig")))
         return;
-    if (Ganchos().AbrirConfiguracao)
-        Ganchos().AbrirConfiguracao();
+    ExecutaOuAvisa(Ganchos().AbrirConfiguracao);
     AplicaConfiguracaoBalanca();
     actParcela->setEnabled(dm().Le(Chaves::Geral::ATIVA_CREDIARIO));
 }
