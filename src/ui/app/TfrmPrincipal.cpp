@@ -6,6 +6,7 @@
 #include "core/base/Mensagens.h"
 #include "core/base/PastaPrograma.h"
 #include "core/base/Relogio.h"
+#include "core/cash/MovimentoCaixa.h"
 #include "core/data/Tdm.h"
 #include "core/data/TdmConexao.h"
 #include "ui/app/TfrmLogin.h"
@@ -357,12 +358,6 @@ void TfrmPrincipal::PreencheBarraStatus()
 bool TfrmPrincipal::VerificaAcesso(const QString &nameForm, bool mensagem)
 {
     return ::VerificaAcesso(FPrivilegio, nameForm, mensagem);
-}
-
-bool TfrmPrincipal::CaixaAberto(const QDate &data)
-{
-    FAberturaCaixa = TAberturaCaixa();
-    return ::CaixaAberto(data, &FAberturaCaixa);
 }
 
 void TfrmPrincipal::LoadConfig()

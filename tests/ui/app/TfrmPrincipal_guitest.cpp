@@ -328,39 +328,6 @@ TEST_F(TfrmPrincipalTest, VerificaAcessoComErroNoBancoNega)
     EXPECT_TRUE(mensagens->Mensagens.first().Texto.contains(QStringLiteral("FUNCIONARIO")));
 }
 
-TEST_F(TfrmPrincipalTest, CaixaAbertoPelaAberturaDoDia)
-{
-    TfrmPrincipal frm;
-    const QDate hoje = QDate::currentDate();
-    EXPECT_FALSE(frm.CaixaAberto(hoje));
-    ExecutaSQL(QStringLiteral("EXECUTE PROCEDURE SP_CAIXA(20, 'S/N', 'SUPRIMENTO', 'JOSÉ', '', 1, "
-                              "'DINHEIRO')"));
-    EXPECT_FALSE(frm.CaixaAberto(hoje));
-    AbreCaixaHoje();
-    EXPECT_TRUE(frm.CaixaAberto(hoje));
-    EXPECT_EQ(frm.FAberturaCaixa.DATA_ENTRADA, hoje);
-    EXPECT_TRUE(frm.FAberturaCaixa.HORA_ENTRADA.isValid());
-    EXPECT_DOUBLE_EQ(frm.FAberturaCaixa.VALOR_PAGAMENTO, 150.5);
-    EXPECT_GT(frm.FAberturaCaixa.ID, 0);
-    EXPECT_FALSE(frm.CaixaAberto(hoje.addDays(-1)));
-    EXPECT_FALSE(frm.CaixaAberto(hoje.addDays(1)));
-    EXPECT_FALSE(frm.FAberturaCaixa.DATA_ENTRADA.isValid());
-    EXPECT_TRUE(mensagens->Mensagens.isEmpty());
-}
-
-TEST_F(TfrmPrincipalTest, CaixaAbertoComErroNoBanco)
-{
-    AbreCaixaHoje();
-    ExecutaSQL(QStringLiteral("DROP PROCEDURE SP_CAIXA"));
-    ExecutaSQL(QStringLiteral("ALTER TABLE CAIXA ALTER COLUMN TIPO_DOCUMENTO TO TIPO_DOC"));
-    TfrmPrincipal frm;
-    EXPECT_FALSE(frm.CaixaAberto(QDate::currentDate()));
-    ASSERT_EQ(mensagens->Mensagens.size(), 1);
-    EXPECT_EQ(mensagens->Mensagens.first().Tipo, tmErro);
-    EXPECT_EQ(mensagens->Mensagens.first().Titulo, QStringLiteral("ERRO AO VERIFICAR ABERTURA DE CAIXA"));
-    EXPECT_TRUE(mensagens->Mensagens.first().Texto.startsWith(QStringLiteral("Motivo:\r\n")));
-}
-
 // ---------------------------------------------------------------------------
 // First show
 
