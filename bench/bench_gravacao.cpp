@@ -12,6 +12,8 @@
 #include "core/data/TdmConexao.h"
 #include "core/sale/ConjuntosPagamento.h"
 #include "core/sale/GravacaoVenda.h"
+#include "core/config/ChavesConfiguracao.h"
+#include "core/sale/SessaoVenda.h"
 #include "core/sale/UVenda.h"
 
 #include <QFile>
@@ -175,24 +177,45 @@ void BM_InsercoesPuras(benchmark::State &state)
 }
 BENCHMARK(BM_InsercoesPuras)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
 
-// Measured after the floor, on the tables it grew: what the till does with the database once the payment screen closes: the
-// duplicate check, the transaction, the rows, the log row and the commit.
+// Measured after the floor, on the tables it grew: what the till does with the
+// database once the payment screen closes, through the sale session: the duplicate
+// check, the transaction, the rows, the log row, the paper's settings (printer off,
+// no booklet, no fiscal document) and the commit.
 void BM_GravarVenda(benchmark::State &state)
 {
     TAmbiente &amb = Ambiente();
-    QSqlDatabase banco = amb.conexao->Conexao();
+    amb.modulo->Grava(Chaves::Geral::IMPRIMIR_CARNE_AUTOMATICAMENTE, false);
+    if (amb.modulo->ConfigImpressao)
+        amb.modulo->ConfigImpressao->FImpressoraAtiva = 0;
+    TSessaoVenda sessao;
     static int n = 1000000000;
     for (auto _ : state) {
         state.PauseTiming();
+        // The settled sale handed to the session as the payment screen leaves it.
         TVendaPronta pronta(QString::number(++n));
+        sessao.NovaVendaVazia();
+        TTVenda &venda = sessao.Venda();
+        venda.FNumeroVenda = pronta.venda.FNumeroVenda;
+        venda.FIdVenda = pronta.venda.FIdVenda;
+        venda.FCodigoCliente = pronta.venda.FCodigoCliente;
+        venda.FDataVenda = pronta.venda.FDataVenda;
+        venda.FHoraVenda = pronta.venda.FHoraVenda;
+        venda.FStatusPDV = spAberto;
+        for (const auto &item : pronta.venda.Itens())
+            sessao.AdicionarItem(std::make_unique<TItemVenda>(*item));
+        venda.FDinheiro = pronta.venda.FDinheiro;
+        venda.FCartaoDebito = pronta.venda.FCartaoDebito;
+        venda.FCreditoLoja = pronta.venda.FCreditoLoja;
+        venda.FValPago = pronta.venda.FValPago;
+        venda.FStatusVenda = svFinalizada;
+        for (const TPagamentoVenda &pagamento : pronta.pagamentos)
+            sessao.Pagamentos().Acrescentar(pagamento);
+        for (const TParcela &parcela : pronta.parcelas)
+            sessao.Parcelas().Acrescentar(parcela);
         state.ResumeTiming();
 
-        if (VendaJaGravada(banco, pronta.venda.FNumeroVenda))
-            qFatal("venda repetida");
-        TTransacao transacao(banco);
-        GravaVenda(banco, pronta.venda, pronta.pagamentos, pronta.parcelas, 1);
-        amb.modulo->GravaLog(QStringLiteral("VENDA - FINALIZADA"), pronta.venda.FNumeroVenda);
-        transacao.Confirma();
+        if (!sessao.Gravar())
+            qFatal("venda recusada");
     }
 }
 BENCHMARK(BM_GravarVenda)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);

@@ -20,10 +20,6 @@ class TComponenteSAT;
 class TExtratoSATESCPOS;
 class TExtratoSATRelatorio;
 class TImpressoraPOS;
-class TTVenda;
-
-// Alignment of a fixed-width receipt line.
-enum TAlinhamento { taEsquerda, taCentro, taDireita };
 
 // Who is logged in: the login window fills it, the audit log reads it.
 struct TUsuarioLogado
@@ -90,26 +86,12 @@ public:
     double TotalEmAbertoCliente(const QString &CodigoCliente);
     QString NomeComputador() const;
 
-    // Fixed-width receipt lines (core/printing/FormatacaoLinhas.cpp).
-    // A line feed when EnterInicio, qtde hyphens, a line feed when EnterFinal.
-    static QString InseriTraco(int qtde, bool EnterInicio, bool EnterFinal);
-    // Item, code (13, right), description (exactly Limite), quantity (7, right),
-    // unit, unit price (7, right), line total (7, right), one blank apart;
-    // right-aligned parts are never cut.
-    static QString FormataImpressaoItem(const QString &Item, const QString &Codigo,
-                                        const QString &Descricao, const QString &Qtde,
-                                        const QString &Und, const QString &Valor,
-                                        const QString &Subtotal, int Limite);
-    // A 64-column label-and-value line.
-    static QString FormataImpressaoTotalizadores(const QString &Rotulo, const QString &Valor,
-                                                 TAlinhamento Alinhamento);
-
     // Applies the printer configuration to the receipt printer before a print,
     // and gives the SAT component the extrato of that printer
-    // (core/printing/AjustaImpressora.cpp). Raises EErro with the printer's text.
+    // (core/data/TdmDispositivos.cpp). Raises EErro with the printer's text.
     void AjustaImpressora();
     // Brings the SAT component into the state the settings records describe,
-    // before every device operation (core/fiscal/ConfiguracaoSAT.cpp). A failure
+    // before every device operation (core/data/TdmDispositivos.cpp). A failure
     // is shown ("ERRO AO CONFIGURAR PARÂMETROS DO SAT !") and not raised; the
     // next device call then fails with the component's own message.
     void AjustaComponenteSAT();
@@ -117,20 +99,13 @@ public:
     // EErro with the device's message when the status cannot be read.
     int verificarDiasSemEnviar();
     // Applies the drawer settings (GAVETA/MODELO and PORTA) to the drawer printer
-    // (core/printing/AjustaGaveta.cpp). False when the drawer is not configured, or
+    // (core/data/TdmDispositivos.cpp). False when the drawer is not configured, or
     // after showing why it could not be set up.
     bool AjustaGaveta();
     // Opens the cash drawer when it is configured; a failure is shown ("ERRO AO
     // ABRIR GAVETA") and not raised.
     void AbreGaveta();
 
-    // Stored sales (core/sale/CarregaVenda.cpp). A stored sale read back, with its
-    // payments and lines (which read "F", so callers use the stored totals); null
-    // when there is no such sale. Raises EErroBanco.
-    std::unique_ptr<TTVenda> CarregarObjetoVenda(const QString &NumeroVenda);
-    // Opens the chain "ItemVendaCompleto" on the stored lines of `Venda` with their
-    // products' tax data; true when there is at least one.
-    bool Busca_ItemPedido(const QString &Venda);
 
     // Customer rows.
     TNovoCliente cdsClienteNewRecord();

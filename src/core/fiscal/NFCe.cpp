@@ -32,6 +32,6 @@ void GravarNFCe(const TNFCe *NFCe)
                     {"xml", QString::fromUtf8(NFCe->FXml)}});
     } catch (const std::exception &e) {
         MensagemStatusModal(tmErro, QStringLiteral("ERRO AO GRAVAR SAT"),
-                                                TextoMotivo(TextoErro(e)));
+                            TextoMotivo(TextoErro(e)));
     }
 }

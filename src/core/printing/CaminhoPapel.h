@@ -6,7 +6,10 @@
 #include <QString>
 #include <functional>
 
-enum class TCaminhoPapel { ImpressoraRecibos, Relatorio };
+enum class TCaminhoPapel {
+    ImpressoraRecibos,
+    Relatorio
+};
 
 // The road of the printer settings record; the report road while there is none.
 TCaminhoPapel CaminhoPapel();

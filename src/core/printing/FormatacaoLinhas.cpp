@@ -1,5 +1,7 @@
 // The fixed-width lines of receipts, quotes and previews.
-#include "core/data/Tdm.h"
+#include "core/printing/FormatacaoLinhas.h"
+
+#include <QStringList>
 
 namespace {
 
@@ -7,7 +9,7 @@ const int kLarguraTotalizadores = 64;
 
 } // namespace
 
-QString Tdm::InseriTraco(int qtde, bool EnterInicio, bool EnterFinal)
+QString InseriTraco(int qtde, bool EnterInicio, bool EnterFinal)
 {
     QString linha;
     if (EnterInicio)
@@ -18,7 +20,7 @@ QString Tdm::InseriTraco(int qtde, bool EnterInicio, bool EnterFinal)
     return linha;
 }
 
-QString Tdm::FormataImpressaoItem(const QString &Item, const QString &Codigo,
+QString FormataImpressaoItem(const QString &Item, const QString &Codigo,
                                   const QString &Descricao, const QString &Qtde,
                                   const QString &Und, const QString &Valor,
                                   const QString &Subtotal, int Limite)
@@ -30,7 +32,7 @@ QString Tdm::FormataImpressaoItem(const QString &Item, const QString &Codigo,
         .join(QLatin1Char(' '));
 }
 
-QString Tdm::FormataImpressaoTotalizadores(const QString &Rotulo, const QString &Valor,
+QString FormataImpressaoTotalizadores(const QString &Rotulo, const QString &Valor,
                                            TAlinhamento Alinhamento)
 {
     switch (Alinhamento) {

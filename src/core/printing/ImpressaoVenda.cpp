@@ -1,4 +1,5 @@
 #include "core/printing/ImpressaoVenda.h"
+#include "core/printing/FormatacaoLinhas.h"
 
 #include "core/data/Consulta.h"
 #include "devices/base/Formatacao.h"
@@ -14,7 +15,7 @@ QString Dinheiro(double valor)
 
 QString Tracos()
 {
-    return Tdm::InseriTraco(48, false, false);
+    return InseriTraco(48, false, false);
 }
 
 QString Centro(const QString &texto)
@@ -29,7 +30,7 @@ QString Esquerda(const QString &texto)
 
 QString Total(const QString &rotulo, const QString &valor)
 {
-    return QStringLiteral("<c>") + Tdm::FormataImpressaoTotalizadores(rotulo, valor, taDireita) +
+    return QStringLiteral("<c>") + FormataImpressaoTotalizadores(rotulo, valor, taDireita) +
            QStringLiteral("</c>");
 }
 
@@ -133,7 +134,7 @@ QStringList LinhasImpressaoVenda(const TTVenda &venda, TTipoImpressaoVenda tipo,
             continue;
         const QString numero = QString::number(item->FIdItem);
         l << QStringLiteral("<c>") +
-                 Tdm::FormataImpressaoItem(numero, item->FEan13, item->FDescricaoCupom,
+                 FormataImpressaoItem(numero, item->FEan13, item->FDescricaoCupom,
                                            FormatFloat(QStringLiteral("#0.000"), item->FQtde),
                                            item->FUnidade, Dinheiro(item->FValorProduto),
                                            Dinheiro(item->FValorTotalProduto), 20) +

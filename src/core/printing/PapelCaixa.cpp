@@ -25,9 +25,9 @@ QString Dinheiro(double valor)
 } // namespace
 
 TPapelCaixa::TPapelCaixa(bool ImpressoraAtiva, TImpressoraPOS *Impressora)
-    : FImpressora(Impressora), FImpressoraAtiva(ImpressoraAtiva)
-{
-}
+    : FImpressora(Impressora),
+      FImpressoraAtiva(ImpressoraAtiva)
+{}
 
 QStringList TPapelCaixa::LinhasMovimento(const QString &titulo, const QString &Valor,
                                          const QString &Responsavel, const QString *Especie,
@@ -35,8 +35,7 @@ QStringList TPapelCaixa::LinhasMovimento(const QString &titulo, const QString &V
 {
     QStringList linhas{QStringLiteral("</linha_simples>"),
                        QStringLiteral("</ce><n>RELATÓRIO GERENCIAL</n>"),
-                       QStringLiteral("</ce>") + titulo,
-                       QString(),
+                       QStringLiteral("</ce>") + titulo, QString(),
                        QStringLiteral("</ae>Responsável: ") + Responsavel};
     if (Especie)
         linhas << QStringLiteral("</ae>Espécie: ") + *Especie;
@@ -96,8 +95,8 @@ QStringList TPapelCaixa::LinhasFechamentoCaixa(
                   QStringLiteral("</ae>Responsável: ") + Responsavel,
                   QStringLiteral("</ae>Caixa: ") + QString::number(Caixa),
                   QStringLiteral("</ae>Hora: ") + Agora_(),
-                  QStringLiteral("</ae>Data da Movimentação: ") + DataTexto(dtpFechamentoInicial) +
-                      QStringLiteral(" à ") + DataTexto(dtpFechamentoFinal),
+                  QStringLiteral("</ae>Data da Movimentação: ") + DataTexto(dtpFechamentoInicial)
+                      + QStringLiteral(" à ") + DataTexto(dtpFechamentoFinal),
                   QString(),
                   linha,
                   QString(),
@@ -108,30 +107,30 @@ QStringList TPapelCaixa::LinhasFechamentoCaixa(
       << linha << QString() << QStringLiteral("</ae><n>Formas de Pagamento Parcelas</n>");
     for (const TTotalizador &t : CDSTotalizadoresParcelas)
         l << QStringLiteral("</ae>+ ") + t.DESCRICAO + QStringLiteral(": ") + Dinheiro(t.TOTAL);
-    l << QStringLiteral("</ae><n>TOTAL PARCELAS PAGAS: ") + Dinheiro(TotalParcelas) +
-             QStringLiteral("</n>")
+    l << QStringLiteral("</ae><n>TOTAL PARCELAS PAGAS: ") + Dinheiro(TotalParcelas)
+             + QStringLiteral("</n>")
       << linha << QString()
-      << QStringLiteral("</ae><n>+ ABERTURA DE CAIXA: ") + Dinheiro(AberturaCaixa) +
-             QStringLiteral("</n>")
+      << QStringLiteral("</ae><n>+ ABERTURA DE CAIXA: ") + Dinheiro(AberturaCaixa)
+             + QStringLiteral("</n>")
       << QString()
-      << QStringLiteral("</ae><n>+ TOTAL DE SUPRIMENTOS: ") + Dinheiro(Suprimento) +
-             QStringLiteral("</n>")
+      << QStringLiteral("</ae><n>+ TOTAL DE SUPRIMENTOS: ") + Dinheiro(Suprimento)
+             + QStringLiteral("</n>")
       << QStringLiteral("</ae>++ SUPRIMENTOS EM DINHEIRO: ") + Dinheiro(TotalSuprimentoDinheiro)
       << QStringLiteral("</ae>++ SUPRIMENTOS EM CHEQUE: ") + Dinheiro(TotalSuprimentoCheque)
       << QString()
-      << QStringLiteral("</ae><n>- TOTAL DE RETIRADAS: ") + Dinheiro(Retirada) +
-             QStringLiteral("</n>")
+      << QStringLiteral("</ae><n>- TOTAL DE RETIRADAS: ") + Dinheiro(Retirada)
+             + QStringLiteral("</n>")
       << QStringLiteral("</ae>-- RETIRADAS EM DINHEIRO: ") + Dinheiro(TotalRetiradaDinheiro)
-      << QStringLiteral("</ae>-- RETIRADAS EM CHEQUE: ") + Dinheiro(TotalRetirdaCheque)
-      << QString()
-      << QStringLiteral("</ae>- ESTORNOS FINANCEIROS: ") + Dinheiro(Estorno) + QStringLiteral("</n>")
+      << QStringLiteral("</ae>-- RETIRADAS EM CHEQUE: ") + Dinheiro(TotalRetirdaCheque) << QString()
+      << QStringLiteral("</ae>- ESTORNOS FINANCEIROS: ") + Dinheiro(Estorno)
+             + QStringLiteral("</n>")
       << linha << QString()
-      << QStringLiteral("</ae><n>TOTAL EM DINHEIRO: ") + Dinheiro(TotaDinheiro) +
-             QStringLiteral("</n>")
-      << QStringLiteral("</ae><n>* TOTAL VENDAS NO SAT: ") + Dinheiro(TotalSAT) +
-             QStringLiteral("</n>")
-      << QStringLiteral("</ae><n>TOTAL NO CAIXA (Entradas-Saídas): ") + Dinheiro(TotalCaixa) +
-             QStringLiteral("</n>")
+      << QStringLiteral("</ae><n>TOTAL EM DINHEIRO: ") + Dinheiro(TotaDinheiro)
+             + QStringLiteral("</n>")
+      << QStringLiteral("</ae><n>* TOTAL VENDAS NO SAT: ") + Dinheiro(TotalSAT)
+             + QStringLiteral("</n>")
+      << QStringLiteral("</ae><n>TOTAL NO CAIXA (Entradas-Saídas): ") + Dinheiro(TotalCaixa)
+             + QStringLiteral("</n>")
       << linha << QString() << QStringLiteral("</ae>Observações ")
       << QStringLiteral("</ae>VENDAS CANCELADAS: ") + Dinheiro(TotalCancelado) << linha << QString()
       << QStringLiteral("</corte_parcial>");

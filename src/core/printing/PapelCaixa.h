@@ -46,11 +46,11 @@ public:
     static QStringList LinhasFechamentoCaixa(
         const QString &Responsavel, int Caixa, const QDate &dtpFechamentoInicial,
         const QDate &dtpFechamentoFinal, const QVector<TTotalizador> &CDSTotalizadores,
-        const QVector<TTotalizador> &CDSTotalizadoresParcelas, double TotalVendido,
-        double Retirada, double Suprimento, double Estorno, double TotalCaixa,
-        double TotalCancelado, double TotalSAT, double TotalParcelas, double TotaDinheiro,
-        double TotalSuprimentoDinheiro, double TotalSuprimentoCheque, double TotalRetiradaDinheiro,
-        double TotalRetirdaCheque, double AberturaCaixa);
+        const QVector<TTotalizador> &CDSTotalizadoresParcelas, double TotalVendido, double Retirada,
+        double Suprimento, double Estorno, double TotalCaixa, double TotalCancelado,
+        double TotalSAT, double TotalParcelas, double TotaDinheiro, double TotalSuprimentoDinheiro,
+        double TotalSuprimentoCheque, double TotalRetiradaDinheiro, double TotalRetirdaCheque,
+        double AberturaCaixa);
 
     TImpressoraPOS *FImpressora = nullptr;
     bool FImpressoraAtiva = false;

@@ -16,8 +16,9 @@ void ImprimirDocumentoVenda(const TTVenda &venda, TTipoImpressaoVenda tipo, bool
     Tdm &modulo = dm();
     const TConfigEmpresa empresa = modulo.ConfigEmpresa ? *modulo.ConfigEmpresa : TConfigEmpresa{};
     const TClienteImpressao cliente = LeClienteImpressao(venda.FCodigoCliente);
-    const QString rodape = modulo.Le(tipo == ivVenda ? Chaves::Impressao::MENSAGEM_RODAPE
-                                                     : Chaves::Impressao::MENSAGEM_RODAPE_ORCAMENTO);
+    const QString rodape =
+        modulo.Le(tipo == ivVenda ? Chaves::Impressao::MENSAGEM_RODAPE
+                                  : Chaves::Impressao::MENSAGEM_RODAPE_ORCAMENTO);
     const QString site = modulo.Le(Chaves::Impressao::SITE_FABRICANTE);
 
     if (CaminhoPapel() == TCaminhoPapel::ImpressoraRecibos) {

@@ -50,30 +50,6 @@ bool VerificaAcesso(const QString &privilegio, const QString &nameForm, bool men
     return acesso;
 }
 
-bool CaixaAberto(const QDate &data, TAberturaCaixa *abertura)
-{
-    try {
-        TConsulta c(QStringLiteral("SELECT ID, DATA_ENTRADA, HORA_ENTRADA, VALOR_PAGAMENTO FROM "
-                                   "CAIXA WHERE DATA_ENTRADA = :data AND TIPO_DOCUMENTO = ") +
-                    QStringLiteral("'ABERTURA'"));
-        c.Param(QStringLiteral("data"), data);
-        c.Executa();
-        if (!c.Proximo())
-            return false;
-        if (abertura) {
-            abertura->ID = c.Campo(0).toInt();
-            abertura->DATA_ENTRADA = c.Campo(1).toDate();
-            abertura->HORA_ENTRADA = c.Campo(2).toTime();
-            abertura->VALOR_PAGAMENTO = c.Campo(3).toDouble();
-        }
-        return true;
-    } catch (const std::exception &e) {
-        MensagemStatusModal(
-            tmErro, QStringLiteral("ERRO AO VERIFICAR ABERTURA DE CAIXA"), Motivo(e));
-        return false;
-    }
-}
-
 bool ExistemParcelasVencendo(const QDate &vencimento)
 {
     TConsulta c(QStringLiteral("SELECT P.*, C.NOME_RAZAO FROM PARCELA P INNER JOIN CLIENTE C ON "

@@ -1,7 +1,7 @@
 #pragma once
-// The main menu's operations that need no window: access test, cash-register
-// check, the start actions' conditions, the process test, the window title and
-// the status-bar values.
+// The main menu's operations that need no window: access test, the start
+// actions' conditions, the process test, the window title and the status-bar
+// values. Whether the cash register is open is asked in core/cash/MovimentoCaixa.h.
 #include "core/platform/Processos.h"
 
 #include <QDate>
@@ -29,20 +29,6 @@ inline QString PrivilegioFuncionario()
 // "ALERTA" / "USUÁRIO NÃO POSSUI PERMISÃO !". A database error shows "ERRO AO
 // CARREGAR DADOS" and denies.
 bool VerificaAcesso(const QString &privilegio, const QString &nameForm, bool mensagem);
-
-// The opening row of a day in CAIXA.
-struct TAberturaCaixa
-{
-    int ID = 0;
-    QDate DATA_ENTRADA;
-    QTime HORA_ENTRADA;
-    double VALOR_PAGAMENTO = 0;
-};
-
-// Whether CAIXA holds an "ABERTURA" row on the date of `data`; the row goes to
-// `abertura` when given. A database error shows "ERRO AO VERIFICAR ABERTURA DE
-// CAIXA" and gives false.
-bool CaixaAberto(const QDate &data, TAberturaCaixa *abertura = nullptr);
 
 // Whether open instalments fall due on `vencimento`. Raises EErroBanco.
 bool ExistemParcelasVencendo(const QDate &vencimento);

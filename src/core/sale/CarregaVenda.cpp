@@ -1,4 +1,6 @@
 // Reading a stored sale back into a sale object, and its lines with tax data.
+#include "core/sale/CarregaVenda.h"
+
 #include "core/data/Consulta.h"
 #include "core/data/Tdm.h"
 #include "core/sale/PagamentoVenda.h"
@@ -27,7 +29,7 @@ double Numero(const TConsulta &c, const char *campo)
 
 } // namespace
 
-std::unique_ptr<TTVenda> Tdm::CarregarObjetoVenda(const QString &NumeroVenda)
+std::unique_ptr<TTVenda> CarregarObjetoVenda(const QString &NumeroVenda)
 {
     TConsulta venda(QStringLiteral("SELECT * FROM VENDA WHERE N_VENDA = :VENDA"));
     venda.Param(QStringLiteral("VENDA"), NumeroVenda).Executa();
@@ -89,9 +91,9 @@ std::unique_ptr<TTVenda> Tdm::CarregarObjetoVenda(const QString &NumeroVenda)
     return v;
 }
 
-bool Tdm::Busca_ItemPedido(const QString &Venda)
+bool Busca_ItemPedido(const QString &Venda)
 {
-    TCadeiaDados &cadeia = Cadeia(QStringLiteral("ItemVendaCompleto"));
+    TCadeiaDados &cadeia = dm().Cadeia(QStringLiteral("ItemVendaCompleto"));
     cadeia.Fechar();
     cadeia.Abrir({{"N_VENDA", Venda}});
     return cadeia.Linhas() > 0;

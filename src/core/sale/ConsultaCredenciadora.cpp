@@ -11,6 +11,6 @@ void PesquisaCredenciadoras(TCadeiaDados &cadeia, const QString &texto)
     else
         cadeia.Abrir({{"valor1", QStringLiteral("%") + texto.left(7) + QStringLiteral("%")},
                       {"valor2", QStringLiteral("%") + texto + QStringLiteral("%")}},
-                     sql + QStringLiteral("WHERE CODIGO LIKE :valor1 OR DESCRICAO LIKE :valor2 ") +
-                         ordem);
+                     sql + QStringLiteral("WHERE CODIGO LIKE :valor1 OR DESCRICAO LIKE :valor2 ")
+                         + ordem);
 }

@@ -9,6 +9,7 @@
 #include "core/data/TdmConexao.h"
 #include "core/printing/CaminhoPapel.h"
 #include "core/printing/PapelVenda.h"
+#include "core/sale/CarregaVenda.h"
 #include "core/sale/GravacaoVenda.h"
 #include "devices/base/Erro.h"
 #include "devices/base/Formatacao.h"
@@ -44,8 +45,9 @@ TSessaoVenda::~TSessaoVenda() = default;
 
 void TSessaoVenda::AdicionarObservador(TObservadorVenda *observador)
 {
-    if (observador && std::find(m_observadores.begin(), m_observadores.end(), observador)
-                          == m_observadores.end())
+    if (observador
+        && std::find(m_observadores.begin(), m_observadores.end(), observador)
+               == m_observadores.end())
         m_observadores.push_back(observador);
 }
 
@@ -178,27 +180,28 @@ void TSessaoVenda::DefinirSupervisor(const QString &codigo)
 void TSessaoVenda::GravarItemCancelado(const TItemVenda &item)
 {
     const QDateTime agora = Agora();
-    ExecutaSQL(QStringLiteral(
-                   "INSERT INTO ITEM_CANCELADO (ID_ITEM, N_VENDA, EAN13, COD_PROD, DESC_PROD, "
-                   "QTDE, UND, DESCONTO, VAL_PROD, TOTAL_PROD, STATUS, DATA_CADASTRO, HORA, "
-                   "COD_FUNC, COD_ADMIN) VALUES (:id_item, :n_venda, :ean13, :cod_prod, :desc_prod, "
-                   ":qtde, :und, :desconto, :val_prod, :total_prod, :status, :data_cadastro, :hora, "
-                   ":cod_func, :cod_admin)"),
-               {{"id_item", item.FIdItem},
-                {"n_venda", m_venda->FNumeroVenda},
-                {"ean13", item.FEan13},
-                {"cod_prod", item.FCodigoProduto},
-                {"desc_prod", item.FDescricaoProduto},
-                {"qtde", item.FQtde},
-                {"und", item.FUnidade},
-                {"desconto", item.FDesconto},
-                {"val_prod", item.FValorProduto},
-                {"total_prod", item.FValorTotalProduto},
-                {"status", item.FStatusProduto},
-                {"data_cadastro", agora.date()},
-                {"hora", agora.time()},
-                {"cod_func", dm().UsuarioLogado.FCodUser},
-                {"cod_admin", m_venda->FCodigoAdmin}});
+    ExecutaSQL(
+        QStringLiteral(
+            "INSERT INTO ITEM_CANCELADO (ID_ITEM, N_VENDA, EAN13, COD_PROD, DESC_PROD, "
+            "QTDE, UND, DESCONTO, VAL_PROD, TOTAL_PROD, STATUS, DATA_CADASTRO, HORA, "
+            "COD_FUNC, COD_ADMIN) VALUES (:id_item, :n_venda, :ean13, :cod_prod, :desc_prod, "
+            ":qtde, :und, :desconto, :val_prod, :total_prod, :status, :data_cadastro, :hora, "
+            ":cod_func, :cod_admin)"),
+        {{"id_item", item.FIdItem},
+         {"n_venda", m_venda->FNumeroVenda},
+         {"ean13", item.FEan13},
+         {"cod_prod", item.FCodigoProduto},
+         {"desc_prod", item.FDescricaoProduto},
+         {"qtde", item.FQtde},
+         {"und", item.FUnidade},
+         {"desconto", item.FDesconto},
+         {"val_prod", item.FValorProduto},
+         {"total_prod", item.FValorTotalProduto},
+         {"status", item.FStatusProduto},
+         {"data_cadastro", agora.date()},
+         {"hora", agora.time()},
+         {"cod_func", dm().UsuarioLogado.FCodUser},
+         {"cod_admin", m_venda->FCodigoAdmin}});
 }
 
 void TSessaoVenda::CancelarItem(int numero)
@@ -245,25 +248,25 @@ void TSessaoVenda::GravarVendaCancelada()
                 GravarItemCancelado(*item);
         const QDateTime agora = Agora();
         const TTVenda &v = *m_venda;
-        ExecutaSQL(
-            QStringLiteral("INSERT INTO VENDA_CANCELADA (N_VENDA, COD_CLI, CPF_CLIENTE, DATA_VENDA, "
-                           "VAL_TOTAL, COD_FUNC, DESCONTO, SUB_TOTAL, N_DEVOLUCAO, VALOR_TROCA, "
-                           "COD_ADMIN, HORA, NUMERO_CAIXA) VALUES (:n_venda, :cod_cli, :cpf, "
-                           ":data_venda, :val_total, :cod_func, :desconto, :sub_total, "
-                           ":n_devolucao, :valor_troca, :cod_admin, :hora, :numero_caixa)"),
-            {{"n_venda", v.FNumeroVenda},
-             {"cod_cli", v.FCodigoCliente},
-             {"cpf", v.FCpfCnpjCliente},
-             {"data_venda", agora.date()},
-             {"val_total", v.FTotal},
-             {"cod_func", dm().UsuarioLogado.FCodUser},
-             {"desconto", v.FDesconto},
-             {"sub_total", v.FSubTotal},
-             {"n_devolucao", v.FCodigoDevolucao},
-             {"valor_troca", v.FCreditoLoja},
-             {"cod_admin", v.FCodigoAdmin},
-             {"hora", agora.time()},
-             {"numero_caixa", NumeroCaixa()}});
+        ExecutaSQL(QStringLiteral(
+                       "INSERT INTO VENDA_CANCELADA (N_VENDA, COD_CLI, CPF_CLIENTE, DATA_VENDA, "
+                       "VAL_TOTAL, COD_FUNC, DESCONTO, SUB_TOTAL, N_DEVOLUCAO, VALOR_TROCA, "
+                       "COD_ADMIN, HORA, NUMERO_CAIXA) VALUES (:n_venda, :cod_cli, :cpf, "
+                       ":data_venda, :val_total, :cod_func, :desconto, :sub_total, "
+                       ":n_devolucao, :valor_troca, :cod_admin, :hora, :numero_caixa)"),
+                   {{"n_venda", v.FNumeroVenda},
+                    {"cod_cli", v.FCodigoCliente},
+                    {"cpf", v.FCpfCnpjCliente},
+                    {"data_venda", agora.date()},
+                    {"val_total", v.FTotal},
+                    {"cod_func", dm().UsuarioLogado.FCodUser},
+                    {"desconto", v.FDesconto},
+                    {"sub_total", v.FSubTotal},
+                    {"n_devolucao", v.FCodigoDevolucao},
+                    {"valor_troca", v.FCreditoLoja},
+                    {"cod_admin", v.FCodigoAdmin},
+                    {"hora", agora.time()},
+                    {"numero_caixa", NumeroCaixa()}});
     } catch (const std::exception &e) {
         MensagemStatusModal(tmErro, QStringLiteral("ERRO AO GRAVAR LOG"),
                             TextoMotivo(TextoErro(e)));
@@ -381,8 +384,8 @@ bool TSessaoVenda::Gravar()
     Tdm &modulo = dm();
     QSqlDatabase banco = dmConexao().Conexao();
     if (VendaJaGravada(banco, venda.FNumeroVenda)) {
-        Alerta(QStringLiteral("JÁ EXISTE UMA VENDA GRAVA COM ESSE NÚMERO ") + venda.FNumeroVenda +
-               QStringLiteral(" !"));
+        Alerta(QStringLiteral("JÁ EXISTE UMA VENDA GRAVA COM ESSE NÚMERO ") + venda.FNumeroVenda
+               + QStringLiteral(" !"));
         return false;
     }
 
@@ -399,11 +402,12 @@ bool TSessaoVenda::Gravar()
                           modulo.Le(Chaves::Geral::VISUALIZAR_CARNE));
 
         // The fiscal question is offered only once a fiscal issuing exists.
-        const bool fiscal = modulo.Le(Chaves::Geral::POSSUI_APARELHO_SAT) && modulo.ConfigSAT &&
-                            static_cast<bool>(Etapas.EmitirDocumentoFiscal);
-        if (fiscal && MensagemConfimation(tmConfirmation, QStringLiteral("CONFIRMAÇÃO"),
-                                          QStringLiteral("DESEJA EMITIR CUPOM FISCAL ?"))) {
-            if (!modulo.Busca_ItemPedido(venda.FNumeroVenda))
+        const bool fiscal = modulo.Le(Chaves::Geral::POSSUI_APARELHO_SAT) && modulo.ConfigSAT
+                            && static_cast<bool>(Etapas.EmitirDocumentoFiscal);
+        if (fiscal
+            && MensagemConfimation(tmConfirmation, QStringLiteral("CONFIRMAÇÃO"),
+                                   QStringLiteral("DESEJA EMITIR CUPOM FISCAL ?"))) {
+            if (!Busca_ItemPedido(venda.FNumeroVenda))
                 throw EErro(QStringLiteral("NÃO EXISTEM ITENS NESSE PEDIDO !"));
             Etapas.EmitirDocumentoFiscal(venda.FNumeroVenda);
         } else {

@@ -128,10 +128,5 @@ public:
     double ValorPago() const { return FValPago; }
 
 private:
-    // Sale number: the till number, the id in at least four digits and the
-    // year's last two digits. Empty after a database error (which is shown).
-    void GerarCodigoVenda(QString &Codigo);
-    int ProximoId();
-
     std::unique_ptr<std::vector<std::unique_ptr<TItemVenda>>> FListaItens;
 };

@@ -6,6 +6,7 @@
 #include "core/base/Mensagens.h"
 #include "core/base/PastaPrograma.h"
 #include "core/base/Relogio.h"
+#include "core/cash/MovimentoCaixa.h"
 #include "core/data/Tdm.h"
 #include "core/data/TdmConexao.h"
 #include "ui/app/TfrmLogin.h"
@@ -97,6 +98,8 @@ QAction *TfrmPrincipal::NovaAcao(const char *nome, const QString &texto, const Q
         acao->setShortcut(tecla);
     if (metodo)
         connect(acao, &QAction::triggered, this, metodo);
+    else // its window comes in a later version
+        connect(acao, &QAction::triggered, this, &FuncaoNaoDisponivel);
     // Added to the window itself, so the keys work with or without a button.
     addAction(acao);
     return acao;
@@ -359,12 +362,6 @@ bool TfrmPrincipal::VerificaAcesso(const QString &nameForm, bool mensagem)
     return ::VerificaAcesso(FPrivilegio, nameForm, mensagem);
 }
 
-bool TfrmPrincipal::CaixaAberto(const QDate &data)
-{
-    FAberturaCaixa = TAberturaCaixa();
-    return ::CaixaAberto(data, &FAberturaCaixa);
-}
-
 void TfrmPrincipal::LoadConfig()
 {
     try {
@@ -485,8 +482,13 @@ void TfrmPrincipal::actEnviarEmailExecute()
 
 void TfrmPrincipal::actRemotoExecute()
 {
+    const QString programa = ArquivoNaPasta(QStringLiteral("Extras/TeamViewer.exe"));
+    if (!QFileInfo::exists(programa)) {
+        FuncaoNaoDisponivel();
+        return;
+    }
     KillTask(QStringLiteral("TeamViewer.exe"));
-    IniciarElevado(ArquivoNaPasta(QStringLiteral("Extras/TeamViewer.exe")));
+    IniciarElevado(programa);
 }
 
 void TfrmPrincipal::actSuporteExecute()

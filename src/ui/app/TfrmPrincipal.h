@@ -55,8 +55,6 @@ public:
     void FormShow();
 
     bool VerificaAcesso(const QString &nameForm, bool mensagem);
-    // Keeps the opening row in FAberturaCaixa.
-    bool CaixaAberto(const QDate &data);
     // Recomputes which start actions are enabled.
     void LoadConfig();
 
@@ -75,7 +73,6 @@ public:
     QString FUser;
     QString FNomeUser;
     QString FPrivilegio;
-    TAberturaCaixa FAberturaCaixa;
 
     TGanchosPrincipal Ganchos;
 

@@ -5,25 +5,50 @@
 #include "ui/cash/TfrmSuprimento.h"
 #include "ui/sale/uPDV.h"
 
+#include <QAction>
 #include <QApplication>
+
+namespace {
+
+// The cash-register window over `pai`; an opening made there frees the main
+// menu's till action, whichever window it was opened from.
+void AbreFechamentoCaixa(TfrmPrincipal &principal, QWidget *pai)
+{
+    TfrmFechamento_Caixa janela(pai);
+    janela.AoAbrirCaixa = [&principal]() { principal.actPDV->setEnabled(true); };
+    janela.exec();
+}
+
+// The till's windows open over the till's topmost window (its screen or its
+// auxiliary menu, both modal), else over the active window, else over the main
+// menu. The modal one comes first: a dialog that just closed may leave no
+// window active until the window system activates the next one.
+QWidget *JanelaAtiva(TfrmPrincipal &principal)
+{
+    if (QWidget *modal = QApplication::activeModalWidget())
+        return modal;
+    if (QWidget *ativa = QApplication::activeWindow())
+        return ativa;
+    return &principal;
+}
+
+} // namespace
 
 void LigaJanelasCaixa(TfrmPrincipal &principal)
 {
     // From the main menu: its action checks the access; at the first show, a day
     // without an opening goes straight here.
     principal.Ganchos.AbrirFechamentoCaixa = [&principal]() {
-        TfrmFechamento_Caixa janela(&principal);
-        janela.exec();
+        AbreFechamentoCaixa(principal, &principal);
     };
     // From the till's auxiliary menu: the till checks the access and its own
     // state, and frees itself afterwards once today's register is open.
     TGanchosPDV &pdv = TfrmPDV::Ganchos();
-    pdv.AbrirFechamentoCaixa = []() {
-        TfrmFechamento_Caixa janela(QApplication::activeWindow());
-        janela.exec();
+    pdv.AbrirFechamentoCaixa = [&principal]() {
+        AbreFechamentoCaixa(principal, JanelaAtiva(principal));
     };
-    pdv.AbrirSuprimento = []() {
-        TfrmSuprimento janela(QApplication::activeWindow());
+    pdv.AbrirSuprimento = [&principal]() {
+        TfrmSuprimento janela(JanelaAtiva(principal));
         janela.exec();
     };
 }

@@ -2,14 +2,13 @@
 
 #include "ui/base/BarraTitulo.h"
 #include "core/config/ChavesConfiguracao.h"
-#include "core/data/Consulta.h"
 #include "devices/base/Erro.h"
 #include "devices/base/Formatacao.h"
 #include "core/base/Mensagens.h"
 #include "core/base/Relogio.h"
 #include "core/data/Tdm.h"
 #include "core/data/TdmConexao.h"
-#include "ui/app/TfrmPrincipal.h"
+#include "core/program/Principal.h"
 #include "core/program/Versao.h"
 #include "core/cash/ConsultasCaixa.h"
 #include "core/cash/RelatoriosCaixa.h"
@@ -231,11 +230,6 @@ void ErroFiltro(const std::exception &e)
 
 } // namespace
 
-TfrmFechamento_Caixa *TfrmFechamento_Caixa::Instancia()
-{
-    return g_caixa;
-}
-
 TfrmFechamento_Caixa::TfrmFechamento_Caixa(QWidget *parent) : TFormBase(parent)
 {
     setObjectName(QStringLiteral("frmFechamento_Caixa"));
@@ -401,7 +395,7 @@ TfrmFechamento_Caixa::TfrmFechamento_Caixa(QWidget *parent) : TFormBase(parent)
     dtpFechamentoFinal->setDate(Hoje());
     CarregaOperadores();
     pgcMovimentacao->setCurrentWidget(tsFluxoCaixa);
-    StatusControles(CaixaAberto(Hoje()));
+    StatusControles(CaixaAberto(Hoje(), &FAberturaCaixa));
 
     connect(dtpFechamentoInicial, &QDateEdit::dateChanged, this, &TfrmFechamento_Caixa::CarregaConsulta);
     connect(dtpFechamentoFinal, &QDateEdit::dateChanged, this, &TfrmFechamento_Caixa::CarregaConsulta);
@@ -603,19 +597,6 @@ QWidget *TfrmFechamento_Caixa::CriaPaginaProdutos()
 
 // ---------------------------------------------------------------------------
 // Status and loading
-
-bool TfrmFechamento_Caixa::CaixaAberto(const QDate &data)
-{
-    bool aberto = false;
-    if (TfrmPrincipal *principal = TfrmPrincipal::Instancia()) {
-        aberto = principal->CaixaAberto(data);
-        FAberturaCaixa = principal->FAberturaCaixa;
-    } else {
-        FAberturaCaixa = TAberturaCaixa();
-        aberto = ::CaixaAberto(data, &FAberturaCaixa);
-    }
-    return aberto;
-}
 
 void TfrmFechamento_Caixa::StatusControles(bool Ativo)
 {
@@ -826,7 +807,6 @@ void TfrmFechamento_Caixa::btnAbrirCaixaClick()
         return;
     }
 
-    Tdm &modulo = dm();
     try {
         const std::optional<TUsuarioSenha> usuario = UsuarioPelaSenha(edtSenha->text());
         if (!usuario) {
@@ -838,51 +818,25 @@ void TfrmFechamento_Caixa::btnAbrirCaixaClick()
             return;
         }
 
-        const double valor = LeDecimal(edtValorAbertura->text());
-        const QString observacao = mmoObservacao->toPlainText();
-        ExecutaSQL(QStringLiteral("EXECUTE PROCEDURE SP_CAIXA(:valor, :nDoc, :tipoDoc, :resp, "
-                                  ":observ, :caixa, :tipo)"),
-                   {{"valor", valor},
-                    {"nDoc", QStringLiteral("S/N")},
-                    {"tipoDoc", QStringLiteral("ABERTURA")},
-                    {"resp", usuario->NOME},
-                    {"observ", observacao},
-                    {"caixa", modulo.ConfigSAT ? modulo.ConfigSAT->NumeroCaixa() : 0},
-                    {"tipo", QStringLiteral("DINHEIRO")}});
-
-        if (ckbImprimir->isChecked() && modulo.ConfigImpressao && modulo.ConfigImpressao->FImpressoraAtiva) {
-            if (modulo.ConfigImpressao->FImpressoraESCPOS == 1) {
-                modulo.AjustaImpressora();
-                TfrmProgresso progresso(this);
-                progresso.Executa();
-                if (FImpressao && FImpressao->FImpressoraAtiva)
-                    FImpressao->ImprimirAberturaCaixa(Dinheiro(valor), usuario->NOME, observacao,
-                                                      ckbImprimir->isChecked());
-            } else {
-                RelatorioOperacaoCaixa(QStringLiteral("ABERTURA DE CAIXA"), usuario->NOME, valor,
-                                       QStringLiteral("DINHEIRO"), observacao)
-                    ->ImprimirEm(modulo.ConfigImpressao->FPorta);
-            }
-        }
-
-        AbreGaveta(false);
+        AbreCaixa(LeDecimal(edtValorAbertura->text()), usuario->NOME, mmoObservacao->toPlainText(),
+                  ckbImprimir->isChecked(), [this]() { VerificaImpressora(); });
         StatusControles(true);
-        if (TfrmPrincipal *principal = TfrmPrincipal::Instancia())
-            principal->actPDV->setEnabled(true);
-        modulo.GravaLog(QStringLiteral("CAIXA - ABERTURA DE CAIXA"), QStringLiteral("0"));
+        if (AoAbrirCaixa)
+            AoAbrirCaixa();
     } catch (const std::exception &e) {
         Erro(QStringLiteral("ERRO AO INSERIR ABERTURA DE CAIXA"), e);
     }
     close();
 }
 
-void TfrmFechamento_Caixa::AbreGaveta(bool aposOperacao)
+void TfrmFechamento_Caixa::VerificaImpressora()
 {
-    Tdm &modulo = dm();
-    const bool abrir = aposOperacao ? modulo.Le(Chaves::Gaveta::ABRIR_APOS_IMPRIMIR_TOTALIZADORES)
-                                    : modulo.Le(Chaves::Gaveta::ABRIR_ABERTURA_FLUXO_CAIXA);
-    if (modulo.Le(Chaves::Gaveta::CONTROLA_GAVETA) && abrir && modulo.AjustaGaveta())
-        modulo.ImpressoraPOSGaveta->AbrirGaveta(1);
+    // The check sends a blank line through every open window's printing object;
+    // this one takes part even when the printer was off as the window opened.
+    if (!FImpressao)
+        FImpressao = new TImpressao(true, dm().ImpressoraPOS.get());
+    TfrmProgresso progresso(this);
+    progresso.Executa();
 }
 
 // ---------------------------------------------------------------------------
@@ -893,31 +847,11 @@ void TfrmFechamento_Caixa::btnTotalizadoresClick()
     Tdm &modulo = dm();
     if (!modulo.ConfigImpressao)
         return;
-    const TConfigImpressao &config = *modulo.ConfigImpressao;
     const TFiltroCaixa filtro = Filtro();
     const QString responsavel =
         filtro.Todos() ? modulo.UsuarioLogado.FNomeUser : filtro.Operador;
-    const int caixa = modulo.ConfigSAT ? modulo.ConfigSAT->NumeroCaixa() : 0;
     try {
-        if (config.FImpressoraESCPOS == 1) {
-            delete FImpressao;
-            FImpressao = nullptr;
-            FImpressao = new TImpressao(config.FImpressoraAtiva, modulo.ImpressoraPOS.get());
-            TfrmProgresso progresso(this);
-            progresso.Executa();
-            const TTotaisCaixa &t = FTotais;
-            if (FImpressao->FImpressoraAtiva && !t.VendasPorForma.isEmpty())
-                FImpressao->Papel().ImprimiFechamentoCaixa(
-                    responsavel, caixa, filtro.Inicial, filtro.Final, t.VendasPorForma,
-                    t.RecebimentosPorTipo, t.TotalVendas, t.TotalRetiradas, t.TotalSuprimentos,
-                    t.TotalEstorno, t.SaldoFinal, t.VendasCanceladas, t.TotalSAT,
-                    t.TotalRecebimentos, t.TotalDinheiro, FTotalSuprimentoDinheiro,
-                    FTotalSuprimentoCheque, t.RetiradaDinheiro, t.RetiradaCheque, t.SaldoInicial);
-        } else {
-            RelatorioTotalizadores(responsavel, caixa, filtro, FTotais)->ImprimirEm(config.FPorta);
-        }
-        AbreGaveta(true);
-        modulo.GravaLog(QStringLiteral("CAIXA - CUPOM(FECHAMENTO)"), QStringLiteral("0"));
+        ImprimeFechamentoCaixa(responsavel, filtro, FTotais, [this]() { VerificaImpressora(); });
     } catch (const std::exception &e) {
         Erro(QStringLiteral("ERRO AO IMPRIMIR TOTALIZADORES"), e);
     }
@@ -968,7 +902,7 @@ void TfrmFechamento_Caixa::actExcluirEntradaSaidaExecute()
     if (linha < 0 || linha >= cdsCaixa->rowCount())
         return;
     const QString tipo = Valor(cdsCaixa, linha, QStringLiteral("TIPO_DOCUMENTO")).toString();
-    if (tipo != QLatin1String("SUPRIMENTO") && tipo != QLatin1String("SANGRIA")) {
+    if (!MovimentoExcluivel(tipo)) {
         MensagemStatusModal(
             tmErro, QStringLiteral("ALERTA"),
             QStringLiteral("SÓ É POSSÍVEL EXCLUIR MOVIMENTAÇÕES DE SUPRIMENTO E SANGRIA !"));
@@ -979,10 +913,8 @@ void TfrmFechamento_Caixa::actExcluirEntradaSaidaExecute()
         return;
     if (!AutorizaSuprimentoSangria())
         return;
-    const QVariant id = Valor(cdsCaixa, linha, QStringLiteral("ID"));
     try {
-        dm().GravaLog(QStringLiteral("CAIXA - EXCLUSÃO(SUPRIMENTO/SANGRIA)"), id.toString());
-        ExecutaSQL(QStringLiteral("DELETE FROM CAIXA WHERE ID = :id"), {{"id", id}});
+        ExcluiSuprimentoSangria(Valor(cdsCaixa, linha, QStringLiteral("ID")).toInt());
     } catch (const std::exception &e) {
         Erro(QStringLiteral("ERRO AO EXCLUIR MOVIMENTAÇÃO"), e);
     }

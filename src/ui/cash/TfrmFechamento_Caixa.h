@@ -3,16 +3,15 @@
 // flow of a period and operator with its totals, lists the sales, instalment
 // receipts, quote log and products sold of that period, prints the closing
 // report and the products sold, deletes supply and withdrawal rows and opens the
-// supply and withdrawal window.
-//
-// The window is published while it exists (Instancia()), so the supply window
-// prints through its FImpressao.
-#include "core/program/Principal.h"
+// supply and withdrawal window. What it records and prints goes through the core
+// (core/cash/MovimentoCaixa.h); the window reads its fields and shows the outcome.
+#include "core/cash/MovimentoCaixa.h"
 #include "ui/base/TFormBase.h"
 #include "core/cash/TotalizadoresCaixa.h"
 #include "ui/sale/uSenhaFiscal.h"
 
 #include <QString>
+#include <functional>
 
 class QAbstractItemModel;
 class QAction;
@@ -40,9 +39,6 @@ public:
     explicit TfrmFechamento_Caixa(QWidget *parent = nullptr);
     ~TfrmFechamento_Caixa() override;
 
-    // The window while it exists, else nullptr.
-    static TfrmFechamento_Caixa *Instancia();
-
     // Opens today's cash register with the float, password and observation typed.
     void btnAbrirCaixaClick();
     // F1: the same opening as the button.
@@ -67,8 +63,12 @@ public:
     // The figures on the cash-flow page (all 0 before a load).
     const TTotaisCaixa &Totais() const { return FTotais; }
 
-    // Printer only, when the printer configuration is active; recreated by each
-    // closing print.
+    // What runs once this window opened the register: the main menu frees its
+    // till action there. Unset: nothing.
+    std::function<void()> AoAbrirCaixa;
+
+    // Printer only: what the printer check window asks while this window is open
+    // (made when the printer is on as the window opens, or at the first print).
     TImpressao *FImpressao = nullptr;
     double FTotalSuprimentoDinheiro = 0;
     double FTotalSuprimentoCheque = 0;
@@ -158,8 +158,6 @@ private:
     QTableView *NovaGrade(const char *nome, QAbstractItemModel *modelo);
     QLineEdit *NovoTotal(const char *nome);
 
-    // Today's register, through the main window when there is one.
-    bool CaixaAberto(const QDate &data);
     void CarregaOperadores();
     void CarregaFluxoCaixa();
     void CarregaPagina(QWidget *pagina);
@@ -171,7 +169,8 @@ private:
     // The supervisor's authorisation when GERAL/SOLICITA_SENHA_SUPRIMENTO_SANGRIA_CAIXA
     // is on; true when there is nothing to ask.
     bool AutorizaSuprimentoSangria();
-    void AbreGaveta(bool aposOperacao);
+    // The printer check window, shown before a paper on the receipt printer.
+    void VerificaImpressora();
 
     TTotaisCaixa FTotais;
     bool FCarregando = false;

@@ -3,18 +3,13 @@
 #include "core/security/Autenticacao.h"
 #include "ui/base/BarraTitulo.h"
 #include "ui/base/BotoesGravarFechar.h"
-#include "core/data/Consulta.h"
 #include "devices/base/Erro.h"
 #include "ui/base/EstiloSenha.h"
 #include "devices/base/Formatacao.h"
 #include "core/base/Mensagens.h"
 #include "core/data/Tdm.h"
-#include "core/cash/RelatoriosCaixa.h"
-#include "ui/cash/TfrmFechamento_Caixa.h"
-#include "devices/posprinter/TImpressoraPOS.h"
+#include "core/cash/MovimentoCaixa.h"
 #include "ui/printing/TfrmProgresso.h"
-#include "ui/printing/uImpressao.h"
-#include "ui/sale/uPDV.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -209,38 +204,6 @@ void TfrmSuprimento::LimitaObservacao()
     mmoObservacao->setTextCursor(cursor);
 }
 
-TImpressao *TfrmSuprimento::ImpressaoDisponivel()
-{
-    if (TfrmFechamento_Caixa *caixa = TfrmFechamento_Caixa::Instancia();
-        caixa && caixa->FImpressao && caixa->FImpressao->FImpressoraAtiva)
-        return caixa->FImpressao;
-    return nullptr;
-}
-
-void TfrmSuprimento::Imprime(double valor, const QString &responsavel)
-{
-    Tdm &modulo = dm();
-    const QString operacao = Operacao();
-    const QString especie = Especie();
-    const QString observacao = mmoObservacao->toPlainText();
-    if (modulo.ConfigImpressao->FImpressoraESCPOS == 1) {
-        modulo.AjustaImpressora();
-        TfrmProgresso progresso(this);
-        progresso.Executa();
-        TImpressao *impressao = ImpressaoDisponivel();
-        if (!impressao)
-            return;
-        const QString texto = FormatFloat(kFormatoValor, valor);
-        if (operacao == kSuprimento)
-            impressao->ImprimirSuprimento(texto, responsavel, especie, observacao, ckbCupom->isChecked());
-        else
-            impressao->ImprimirSangria(texto, responsavel, especie, observacao, ckbCupom->isChecked());
-        return;
-    }
-    RelatorioOperacaoCaixa(operacao, responsavel, valor, especie, observacao)
-        ->ImprimirEm(modulo.ConfigImpressao->FPorta);
-}
-
 void TfrmSuprimento::Gravar()
 {
     if (edtValor->text().trimmed().isEmpty() || edtSenha->text().isEmpty()) {
@@ -262,26 +225,13 @@ void TfrmSuprimento::Gravar()
             return;
         }
 
-        Tdm &modulo = dm();
-        const double valor = LeDecimal(edtValor->text());
-        ExecutaSQL(QStringLiteral("EXECUTE PROCEDURE SP_CAIXA(:valor, :nDoc, :tipoDoc, :resp, "
-                                  ":observ, :caixa, :tipo)"),
-                   {{"valor", valor},
-                    {"nDoc", QStringLiteral("S/N")},
-                    {"tipoDoc", Operacao()},
-                    {"resp", usuario->NOME},
-                    {"observ", mmoObservacao->toPlainText()},
-                    {"caixa", modulo.ConfigSAT ? modulo.ConfigSAT->NumeroCaixa() : 0},
-                    {"tipo", Especie()}});
-
-        if (ckbCupom->isChecked() && modulo.ConfigImpressao && modulo.ConfigImpressao->FImpressoraAtiva)
-            Imprime(valor, usuario->NOME);
-
-        if (modulo.Le(Chaves::Gaveta::CONTROLA_GAVETA)
-            && modulo.Le(Chaves::Gaveta::ABRIR_OPERACAO_SUPRIMENTO_SANGRIA) && modulo.AjustaGaveta())
-            modulo.ImpressoraPOSGaveta->AbrirGaveta(1);
-
-        modulo.GravaLog(QStringLiteral("CAIXA - INCLUIR(SUPRIMENTO/SANGRIA)"), QStringLiteral("0"));
+        RegistraOperacaoCaixa(rbSangria->isChecked() ? TOperacaoCaixa::Sangria
+                                                     : TOperacaoCaixa::Suprimento,
+                              LeDecimal(edtValor->text()), usuario->NOME, Especie(),
+                              mmoObservacao->toPlainText(), ckbCupom->isChecked(), [this]() {
+                                  TfrmProgresso progresso(this);
+                                  progresso.Executa();
+                              });
     } catch (const std::exception &e) {
         MensagemStatusModal(tmErro, QStringLiteral("ERRO AO INSERIR MOVIMENTAÇÃO"),
                                                 TextoMotivo(TextoErro(e)));

@@ -1,9 +1,9 @@
 #pragma once
 // The supply and withdrawal window: money put into the drawer ("SUPRIMENTO") or
 // taken out of it ("SANGRIA"), in cash or cheques, by the user whose password is
-// typed. Each one is a CAIXA row, a paper on the receipt printer (through the
-// cash-register window's or the till's printing object) or on the configured
-// printer (the operations report), the drawer and a log row.
+// typed. The core records it (row, paper, drawer, log: core/cash/MovimentoCaixa.h);
+// the window reads its fields, shows the printer check before a receipt-printer
+// paper and shows what went wrong.
 #include "ui/base/TFormBase.h"
 
 #include <QString>
@@ -16,7 +16,6 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
-class TImpressao;
 
 class TfrmSuprimento : public TFormBase
 {
@@ -33,11 +32,6 @@ public:
     // The chosen texts of the two radio groups.
     QString Operacao() const;
     QString Especie() const;
-
-    // The printing object the paper goes through on the receipt printer: the
-    // cash-register window's while it is open and printing, else the till's while
-    // it is open and printing, else none.
-    static TImpressao *ImpressaoDisponivel();
 
     QLabel *lblTitulo = nullptr;
     QGroupBox *rbOperacao = nullptr;
@@ -62,5 +56,4 @@ protected:
 
 private:
     void LimitaObservacao();
-    void Imprime(double valor, const QString &responsavel);
 };

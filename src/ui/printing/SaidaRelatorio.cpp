@@ -40,17 +40,16 @@ public:
         // An error cannot cross Qt's event loop: the first one closes the window
         // and is raised once the window is gone.
         std::optional<EErro> erro;
-        QObject::connect(&previa, &QPrintPreviewDialog::paintRequested, &previa,
-                         [&](QPrinter *impressora) {
-                             try {
-                                 relatorio.Imprimir(*impressora);
-                             } catch (const EErro &e) {
-                                 if (!erro)
-                                     erro = e;
-                                 QMetaObject::invokeMethod(&previa, &QDialog::reject,
-                                                           Qt::QueuedConnection);
-                             }
-                         });
+        QObject::connect(
+            &previa, &QPrintPreviewDialog::paintRequested, &previa, [&](QPrinter *impressora) {
+                try {
+                    relatorio.Imprimir(*impressora);
+                } catch (const EErro &e) {
+                    if (!erro)
+                        erro = e;
+                    QMetaObject::invokeMethod(&previa, &QDialog::reject, Qt::QueuedConnection);
+                }
+            });
         previa.exec();
         if (erro)
             throw *erro;

@@ -1,4 +1,5 @@
 #include "ui/printing/uImpressao.h"
+#include "core/printing/FormatacaoLinhas.h"
 
 #include "devices/base/Formatacao.h"
 #include "core/base/Relogio.h"
@@ -51,7 +52,7 @@ TImpressao::TImpressao(bool ImpressoraAtiva, QTextEdit *RichEdit, const QString 
 
 QString TImpressao::Traco() const
 {
-    return Tdm::InseriTraco(69, false, false);
+    return InseriTraco(69, false, false);
 }
 
 void TImpressao::LimpaVisor()
@@ -162,7 +163,7 @@ void TImpressao::ImprimirItem(const QString &Item, const QString &Codigo, const 
                               const QString &Qtde, const QString &Und, const QString &ValUnit,
                               const QString &ValTotal)
 {
-    Escreve(Tdm::FormataImpressaoItem(Item, Codigo, Descricao, Qtde, Und, ValUnit, ValTotal, 21),
+    Escreve(FormataImpressaoItem(Item, Codigo, Descricao, Qtde, Und, ValUnit, ValTotal, 21),
             Qt::AlignHCenter);
     if (FRichEdit) {
         FRichEdit->moveCursor(QTextCursor::End);

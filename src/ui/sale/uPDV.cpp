@@ -2,7 +2,8 @@
 
 #include "ui/base/Janelas.h"
 
-#include "core/data/Consulta.h"
+#include "core/cash/MovimentoCaixa.h"
+#include "core/printing/CaminhoPapel.h"
 #include "devices/base/Erro.h"
 #include "devices/base/Formatacao.h"
 #include "core/base/Mensagens.h"
@@ -307,6 +308,7 @@ TfrmPDV::TfrmPDV(QWidget *parent)
     FSessao = std::make_unique<TSessaoVenda>();
     FSessao->AdicionarObservador(FImpressao.get());
     FSessao->AdicionarObservador(this);
+    RegistraObservadorCaixa(this);
     AtualizaControlesCaixa();
     edtNumeroCaixa->setText(
         FormatFloat(QStringLiteral("000"), modulo.ConfigSAT ? modulo.ConfigSAT->NumeroCaixa() : 0));
@@ -326,6 +328,7 @@ void TfrmPDV::ConfiguraTela()
 
 TfrmPDV::~TfrmPDV()
 {
+    RemoveObservadorCaixa(this);
     FSessao->RemoverObservador(this);
     FSessao->RemoverObservador(FImpressao.get());
     if (g_pdv == this) {
@@ -665,23 +668,11 @@ void TfrmPDV::LimpaCampos()
     AtualizaControlesCaixa();
 }
 
-namespace {
-
-// Whether today's register has its opening row. Raises EErroBanco.
-bool ExisteAberturaHoje()
-{
-    TConsulta c(QStringLiteral("SELECT VALOR_PAGAMENTO, TIPO_DOCUMENTO FROM CAIXA WHERE "
-                               "DATA_ENTRADA = :data AND TIPO_DOCUMENTO = :tipo"));
-    c.Params({{"data", Hoje()}, {"tipo", QStringLiteral("ABERTURA")}}).Executa();
-    return c.Proximo();
-}
-
-} // namespace
 
 bool TfrmPDV::VerificaAberturaCaixa()
 {
     try {
-        if (ExisteAberturaHoje())
+        if (AberturaCaixa(Hoje()))
             return true;
     } catch (const std::exception &e) {
         MensagemStatusModal(
@@ -699,7 +690,7 @@ void TfrmPDV::LiberaSeCaixaAberto()
     if (FSessao->Status() != spBloqueado)
         return;
     try {
-        if (ExisteAberturaHoje())
+        if (AberturaCaixa(Hoje()))
             FSessao->Liberar();
     } catch (const std::exception &) {
         // Stays blocked; the next check reports the database.
@@ -770,4 +761,20 @@ void TfrmPDV::VendaCancelada(const QString &)
 void TfrmPDV::EstadoAlterado(TStatusPDV)
 {
     AtualizaControlesCaixa();
+}
+
+void TfrmPDV::MovimentoRegistrado(const QString &titulo, const QString &valor,
+                                  const QString &responsavel, const QString &especie,
+                                  const QString &observacao)
+{
+    // A movement made from the till shows its report on the receipt view, as the
+    // receipt printer prints it.
+    if (!ImpressoraAtiva() || CaminhoPapel() != TCaminhoPapel::ImpressoraRecibos)
+        return;
+    if (titulo == QLatin1String("SUPRIMENTO"))
+        FImpressao->ImprimirSuprimento(valor, responsavel, especie, observacao, false);
+    else if (titulo == QLatin1String("SANGRIA"))
+        FImpressao->ImprimirSangria(valor, responsavel, especie, observacao, false);
+    else
+        FImpressao->ImprimirAberturaCaixa(valor, responsavel, observacao, false);
 }

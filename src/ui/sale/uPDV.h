@@ -7,6 +7,7 @@
 // dialogs and the payment screen get the session from the screen when it opens
 // them. The receipt view is the screen half of the printing object, another
 // observer of the session.
+#include "core/cash/MovimentoCaixa.h"
 #include "core/sale/SessaoVenda.h"
 #include "ui/base/TFormBase.h"
 
@@ -46,7 +47,7 @@ struct TBalancaPDV
     std::function<void(int timeoutMs)> LePeso;
 };
 
-class TfrmPDV : public TFormBase, private TObservadorVenda
+class TfrmPDV : public TFormBase, private TObservadorVenda, private TObservadorMovimentoCaixa
 {
     Q_OBJECT
 
@@ -154,6 +155,10 @@ private:
     void VendaEncerrada(const TTVenda &venda) override;
     void VendaCancelada(const QString &numero) override;
     void EstadoAlterado(TStatusPDV status) override;
+    // A cash movement made while the till is on screen.
+    void MovimentoRegistrado(const QString &titulo, const QString &valor,
+                             const QString &responsavel, const QString &especie,
+                             const QString &observacao) override;
 
     TTVenda &Venda() { return FSessao->Venda(); }
     void Dispara(QAction *acao);

@@ -285,7 +285,14 @@ void TfrmPDV::CapturaPeso()
     if (!modulo.Le(Chaves::Balanca::ATIVA_BALANCA))
         return;
     TBalancaPDV &balanca = Balanca();
-    if (!balanca.AjustaBalanca || !balanca.LePeso || !balanca.AjustaBalanca())
+    if (!balanca.AjustaBalanca || !balanca.LePeso) {
+        // No scale driver in this version; the timer of the automatic reading
+        // stays quiet.
+        if (!tmrPeso->isActive())
+            FuncaoNaoDisponivel();
+        return;
+    }
+    if (!balanca.AjustaBalanca())
         return;
     const bool automatico = tmrPeso->isActive();
     tmrPeso->stop();

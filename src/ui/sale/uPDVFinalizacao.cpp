@@ -11,12 +11,11 @@ void TfrmPDV::FinalizarVenda()
 {
     FechaValorUnitario();
     if (!FSessao->Aberta() || Venda().QtdeItemAtivoLista() == 0) {
-        MensagemStatusModal(tmErro, QStringLiteral("ALERTA"),
-                            QStringLiteral("NÃO FOI POSSÍVEL FINALIZAR A VENDA, VERIFIQUE:") +
-                                QStringLiteral("\r\n") +
-                                QStringLiteral("1 - EXISTE UMA VENDA EM ABERTO") +
-                                QStringLiteral("\r\n") +
-                                QStringLiteral("2 - EXISTEM ITENS NA VENDA"));
+        MensagemStatusModal(
+            tmErro, QStringLiteral("ALERTA"),
+            QStringLiteral("NÃO FOI POSSÍVEL FINALIZAR A VENDA, VERIFIQUE:")
+                + QStringLiteral("\r\n") + QStringLiteral("1 - EXISTE UMA VENDA EM ABERTO")
+                + QStringLiteral("\r\n") + QStringLiteral("2 - EXISTEM ITENS NA VENDA"));
         return;
     }
 
@@ -28,7 +27,7 @@ void TfrmPDV::FinalizarVenda()
     FSessao->Etapas.EmitirDocumentoFiscal = Ganchos().EmitirCupomFiscal;
     if (!FSessao->Gravar())
         return;
-    lblTroco->setText(QStringLiteral("Troco: R$ ") +
-                      FormatFloat(QStringLiteral("##,##0.00"), Venda().FTroco));
+    lblTroco->setText(QStringLiteral("Troco: R$ ")
+                      + FormatFloat(QStringLiteral("##,##0.00"), Venda().FTroco));
     edtConsulta->setFocus();
 }

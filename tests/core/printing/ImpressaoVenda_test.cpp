@@ -1,5 +1,6 @@
 // The receipt and the quote on the receipt printer's tag road, line by line.
 #include "devices/base/Formatacao.h"
+#include "core/printing/FormatacaoLinhas.h"
 #include "core/data/Tdm.h"
 #include "VendaExemplo.h"
 #include "core/printing/ImpressaoVenda.h"
@@ -20,7 +21,7 @@ using namespace exemplo;
 QString Total(const char *rotulo, const char *valor)
 {
     return QStringLiteral("<c>") +
-           Tdm::FormataImpressaoTotalizadores(QString::fromUtf8(rotulo), QString::fromUtf8(valor),
+           FormataImpressaoTotalizadores(QString::fromUtf8(rotulo), QString::fromUtf8(valor),
                                               taDireita) +
            QStringLiteral("</c>");
 }

@@ -7,6 +7,7 @@
 #include "core/base/Relogio.h"
 #include "core/data/Tdm.h"
 #include "core/sale/ConjuntosPagamento.h"
+#include "core/sale/CarregaVenda.h"
 #include "core/sale/GravacaoVenda.h"
 #include "core/sale/UVenda.h"
 
@@ -239,8 +240,8 @@ TEST_F(GravacaoVendaTest, CarregarObjetoVendaLeAVendaGravada)
                   {venda->FNumeroVenda, 3.00, QStringLiteral("07"), 1}};
     Grava();
 
-    EXPECT_EQ(modulo->CarregarObjetoVenda(QStringLiteral("999999999")), nullptr);
-    const auto lida = modulo->CarregarObjetoVenda(venda->FNumeroVenda);
+    EXPECT_EQ(CarregarObjetoVenda(QStringLiteral("999999999")), nullptr);
+    const auto lida = CarregarObjetoVenda(venda->FNumeroVenda);
     ASSERT_NE(lida, nullptr);
     EXPECT_EQ(lida->FStatusPDV, spFechado);
     EXPECT_EQ(lida->FStatusVenda, svNone);
@@ -271,11 +272,11 @@ TEST_F(GravacaoVendaTest, CarregarObjetoVendaLeAVendaGravada)
     EXPECT_EQ(lida->Itens().front()->FIdItem, 1);
 
     // The lines with their products' tax data, through the same connection.
-    EXPECT_TRUE(modulo->Busca_ItemPedido(venda->FNumeroVenda));
+    EXPECT_TRUE(Busca_ItemPedido(venda->FNumeroVenda));
     TCadeiaDados &completo = modulo->Cadeia(QStringLiteral("ItemVendaCompleto"));
     ASSERT_EQ(completo.Linhas(), 2);
     EXPECT_FALSE(completo.Valor(0, QStringLiteral("NCM")).toString().isEmpty());
-    EXPECT_FALSE(modulo->Busca_ItemPedido(QStringLiteral("999999999")));
+    EXPECT_FALSE(Busca_ItemPedido(QStringLiteral("999999999")));
 }
 
 // The process storing a sale dies half-way (SIGKILL, the transaction open): the

@@ -328,39 +328,6 @@ TEST_F(TfrmPrincipalTest, VerificaAcessoComErroNoBancoNega)
     EXPECT_TRUE(mensagens->Mensagens.first().Texto.contains(QStringLiteral("FUNCIONARIO")));
 }
 
-TEST_F(TfrmPrincipalTest, CaixaAbertoPelaAberturaDoDia)
-{
-    TfrmPrincipal frm;
-    const QDate hoje = QDate::currentDate();
-    EXPECT_FALSE(frm.CaixaAberto(hoje));
-    ExecutaSQL(QStringLiteral("EXECUTE PROCEDURE SP_CAIXA(20, 'S/N', 'SUPRIMENTO', 'JOSÉ', '', 1, "
-                              "'DINHEIRO')"));
-    EXPECT_FALSE(frm.CaixaAberto(hoje));
-    AbreCaixaHoje();
-    EXPECT_TRUE(frm.CaixaAberto(hoje));
-    EXPECT_EQ(frm.FAberturaCaixa.DATA_ENTRADA, hoje);
-    EXPECT_TRUE(frm.FAberturaCaixa.HORA_ENTRADA.isValid());
-    EXPECT_DOUBLE_EQ(frm.FAberturaCaixa.VALOR_PAGAMENTO, 150.5);
-    EXPECT_GT(frm.FAberturaCaixa.ID, 0);
-    EXPECT_FALSE(frm.CaixaAberto(hoje.addDays(-1)));
-    EXPECT_FALSE(frm.CaixaAberto(hoje.addDays(1)));
-    EXPECT_FALSE(frm.FAberturaCaixa.DATA_ENTRADA.isValid());
-    EXPECT_TRUE(mensagens->Mensagens.isEmpty());
-}
-
-TEST_F(TfrmPrincipalTest, CaixaAbertoComErroNoBanco)
-{
-    AbreCaixaHoje();
-    ExecutaSQL(QStringLiteral("DROP PROCEDURE SP_CAIXA"));
-    ExecutaSQL(QStringLiteral("ALTER TABLE CAIXA ALTER COLUMN TIPO_DOCUMENTO TO TIPO_DOC"));
-    TfrmPrincipal frm;
-    EXPECT_FALSE(frm.CaixaAberto(QDate::currentDate()));
-    ASSERT_EQ(mensagens->Mensagens.size(), 1);
-    EXPECT_EQ(mensagens->Mensagens.first().Tipo, tmErro);
-    EXPECT_EQ(mensagens->Mensagens.first().Titulo, QStringLiteral("ERRO AO VERIFICAR ABERTURA DE CAIXA"));
-    EXPECT_TRUE(mensagens->Mensagens.first().Texto.startsWith(QStringLiteral("Motivo:\r\n")));
-}
-
 // ---------------------------------------------------------------------------
 // First show
 
@@ -608,13 +575,22 @@ TEST_F(TfrmPrincipalTest, CrediarioGavetaManutencaoELote)
     frm.actConsLoteCupom->trigger();
     EXPECT_EQ(lote, 1);
 
-    // Without their windows set, the actions do nothing after their tests.
+    // Without their windows set (and without the remote-access program), each
+    // action says so after its own checks, instead of doing nothing.
+    mensagens->Mensagens.clear();
     TfrmPrincipal vazio;
     Entra(vazio, QStringLiteral("001"), kAdm);
+    int acoes = 0;
     for (QAction *a : vazio.actions())
-        if (a != vazio.actSair && a != vazio.actSuporte && a != vazio.actRemoto)
+        if (a != vazio.actSair && a != vazio.actSuporte) {
             a->trigger();
-    EXPECT_TRUE(mensagens->Mensagens.isEmpty());
+            ++acoes;
+        }
+    EXPECT_EQ(mensagens->Mensagens.size(), acoes) << mensagens->Titulos().join(',').toStdString();
+    for (const TMensagemGravada &m : mensagens->Mensagens) {
+        EXPECT_EQ(m.Tipo, tmInformation);
+        EXPECT_EQ(m.Texto, QStringLiteral("Função não disponível nesta versão."));
+    }
 }
 
 TEST_F(TfrmPrincipalTest, EnviarEmailPeloModuloExterno)

@@ -12,6 +12,8 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QLineEdit>
+#include <QPushButton>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -79,8 +81,10 @@ TEST_F(LigacaoCaixaTest, MenuPrincipalEMenuDoPDVAbremAsJanelasDoCaixa)
     EXPECT_EQ(abertas, (QStringList{QStringLiteral("caixa"), QStringLiteral("caixa F5")}));
 
     // The till, blocked: the supply window opens over it and the till stays
-    // blocked; the register opened in the cash window frees it.
+    // blocked; the register opened in the cash window frees it, and the main
+    // menu's till action with it. The till is modal, as the main menu runs it.
     TfrmPDV pdv;
+    pdv.setWindowModality(Qt::ApplicationModal);
     pdv.show();
     QCoreApplication::processEvents();
     ASSERT_EQ(pdv.Sessao().Status(), spBloqueado);
@@ -89,12 +93,19 @@ TEST_F(LigacaoCaixaTest, MenuPrincipalEMenuDoPDVAbremAsJanelasDoCaixa)
     pdv.actSuprimento->trigger();
     EXPECT_EQ(pai, &pdv);
     EXPECT_EQ(pdv.Sessao().Status(), spBloqueado);
-    FechaAoAbrir<TfrmFechamento_Caixa>(abertas, QStringLiteral("caixa PDV"), &pai, [] {
-        ExecutaSQL(QStringLiteral("EXECUTE PROCEDURE SP_CAIXA(100, 'S/N', 'ABERTURA', 'MARIA', '', 1, "
-                                  "'DINHEIRO')"));
+    ASSERT_FALSE(principal.actPDV->isEnabled());
+    mensagens->Mensagens.clear();
+    acoes::QuandoAbrir<TfrmFechamento_Caixa>([&](TfrmFechamento_Caixa *caixa) {
+        abertas << QStringLiteral("caixa PDV");
+        pai = caixa->parentWidget();
+        caixa->edtValorAbertura->setText(QStringLiteral("100"));
+        caixa->edtSenha->setText(QStringLiteral("caixa123"));
+        acoes::Clique(caixa->btnAbrirCaixa);
     });
     pdv.actFechamentoCaixa->trigger();
     EXPECT_EQ(pai, &pdv);
     EXPECT_EQ(abertas, (QStringList{QStringLiteral("suprimento"), QStringLiteral("caixa PDV")}));
+    EXPECT_TRUE(mensagens->Mensagens.isEmpty()) << mensagens->Titulos().join(',').toStdString();
     EXPECT_EQ(pdv.Sessao().Status(), spFechado);
+    EXPECT_TRUE(principal.actPDV->isEnabled());
 }

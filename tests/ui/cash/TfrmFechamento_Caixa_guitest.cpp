@@ -12,10 +12,10 @@
 #include "devices/base/Formatacao.h"
 #include "core/base/Relogio.h"
 #include "core/data/Tdm.h"
-#include "ui/app/TfrmPrincipal.h"
 #include "core/cash/RelatoriosCaixa.h"
 #include "ui/cash/TfrmFechamento_Caixa.h"
 #include "ui/cash/TfrmSuprimento.h"
+#include "ui/printing/TfrmProgresso.h"
 #include "ui/sale/uSenhaFiscal.h"
 
 #include <QAction>
@@ -224,10 +224,8 @@ TEST_F(TfrmFechamentoCaixaTest, AberturaRecusadaSemCamposOuComSenhaErrada)
     EXPECT_EQ(j.edtValorAbertura->text(), QStringLiteral("12,50"));
 }
 
-TEST_F(TfrmFechamentoCaixaTest, AberturaGravaImprimeAbreGavetaELiberaOPDV)
+TEST_F(TfrmFechamentoCaixaTest, AberturaGravaImprimeAbreGavetaEAvisaQueAbriu)
 {
-    TfrmPrincipal principal;
-    principal.actPDV->setEnabled(false);
     const QString cupom = ImpressoraEmArquivo();
     const QString gaveta = pasta->Caminho(QStringLiteral("gaveta.prn"));
     modulo->Grava(Chaves::Gaveta::MODELO, 1);
@@ -236,8 +234,15 @@ TEST_F(TfrmFechamentoCaixaTest, AberturaGravaImprimeAbreGavetaELiberaOPDV)
     modulo->Grava(Chaves::Gaveta::ABRIR_ABERTURA_FLUXO_CAIXA, true);
 
     TfrmFechamento_Caixa &j = Abre();
+    int abriu = 0;
+    j.AoAbrirCaixa = [&]() {
+        // Told once the register is open and the window shows it.
+        EXPECT_EQ(j.lblStatus->text(), QStringLiteral("ABERTO"));
+        ++abriu;
+    };
+    int verificacoes = 0;
+    acoes::QuandoAbrir<TfrmProgresso>([&](TfrmProgresso *) { ++verificacoes; });
     EXPECT_EQ(j.lblStatus->text(), QStringLiteral("FECHADO"));
-    ASSERT_NE(j.FImpressao, nullptr);
     Digita(j.edtValorAbertura, QStringLiteral("1250,5"));
     j.edtSenha->setText(QStringLiteral(" caixa123 "));
     j.mmoObservacao->setPlainText(QStringLiteral("TROCO DO DIA"));
@@ -260,7 +265,8 @@ TEST_F(TfrmFechamentoCaixaTest, AberturaGravaImprimeAbreGavetaELiberaOPDV)
     EXPECT_EQ(c.Campo(7).toDate(), QDate::currentDate());
     EXPECT_FALSE(c.Proximo());
     EXPECT_EQ(Logs(), QStringList{QStringLiteral("CAIXA - ABERTURA DE CAIXA @ 0")});
-    EXPECT_TRUE(principal.actPDV->isEnabled());
+    EXPECT_EQ(abriu, 1);
+    EXPECT_EQ(verificacoes, 1);
 
     // The paper on the receipt printer, and the drawer.
     const QStringList papel = Le(cupom).Textos();
@@ -288,6 +294,8 @@ TEST_F(TfrmFechamentoCaixaTest, AberturaGravaImprimeAbreGavetaELiberaOPDV)
 TEST_F(TfrmFechamentoCaixaTest, FalhaAoGravarAberturaMostraMotivoEFecha)
 {
     TfrmFechamento_Caixa &j = Abre();
+    int abriu = 0;
+    j.AoAbrirCaixa = [&]() { ++abriu; };
     // More than numeric(18,2) holds.
     j.edtValorAbertura->setText(QStringLiteral("99999999999999999999"));
     j.edtSenha->setText(QStringLiteral("caixa123"));
@@ -300,6 +308,7 @@ TEST_F(TfrmFechamentoCaixaTest, FalhaAoGravarAberturaMostraMotivoEFecha)
     EXPECT_FALSE(j.isVisible());
     EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM CAIXA")), 0);
     EXPECT_TRUE(Logs().isEmpty());
+    EXPECT_EQ(abriu, 0);
 }
 
 // ---------------------------------------------------------------------------

@@ -13,7 +13,7 @@
 #include "ui/cash/TfrmFechamento_Caixa.h"
 #include "ui/cash/TfrmSuprimento.h"
 #include "core/cash/TotalizadoresCaixa.h"
-#include "ui/sale/uPDV.h"
+#include "ui/printing/TfrmProgresso.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -25,7 +25,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTextEdit>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -54,7 +53,6 @@ protected:
     void TearDown() override
     {
         frm.reset();
-        pdv.reset();
         modulo.reset();
         DefinirRelogio({});
         TTesteBanco::TearDown();
@@ -151,7 +149,6 @@ protected:
 
     std::unique_ptr<Tdm> modulo;
     std::unique_ptr<TfrmSuprimento> frm;
-    std::unique_ptr<TfrmPDV> pdv;
 };
 
 } // namespace
@@ -268,15 +265,17 @@ TEST_F(TfrmSuprimentoTest, SuprimentoESangriaEmChequeGravamPeloSP_CAIXA)
     EXPECT_DOUBLE_EQ(totais.TotalDinheiro, 1234.56);
 }
 
-// Tag road: the paper goes through the till's printing object to the printer
-// file and into the till's receipt view, or through the cash-register window's
-// while that one is open; with no window to print through, nothing is printed
-// and the movement is stored all the same.
-TEST_F(TfrmSuprimentoTest, ComprovanteNaImpressoraPeloPDVOuPeloCaixa)
+// Tag road: after the printer check window, the slip goes to the configured
+// receipt printer, whether or not any other window is open (no slip was printed
+// before with neither the till nor the cash-register window open). With the
+// cash-register window open, its printer-only object takes part in the check
+// and the slip is still printed once.
+TEST_F(TfrmSuprimentoTest, ComprovanteNaImpressoraComOuSemOutrasJanelas)
 {
     const QString arquivo = pasta->Caminho(QStringLiteral("cupom.prn"));
     ImpressoraEmArquivo(arquivo);
-    pdv = std::make_unique<TfrmPDV>();
+    int verificacoes = 0;
+    acoes::QuandoAbrir<TfrmProgresso>([&](TfrmProgresso *) { ++verificacoes; });
 
     TfrmSuprimento &f = Abre();
     EXPECT_TRUE(f.ckbCupom->isEnabled());
@@ -285,6 +284,7 @@ TEST_F(TfrmSuprimentoTest, ComprovanteNaImpressoraPeloPDVOuPeloCaixa)
     acoes::Clique(f.btnGravar);
     EXPECT_FALSE(f.isVisible());
     EXPECT_TRUE(mensagens->Mensagens.isEmpty()) << mensagens->Titulos().join(',').toStdString();
+    EXPECT_EQ(verificacoes, 1);
     const QString traco(modulo->ConfigImpressao->FColunas, QLatin1Char('-'));
     EXPECT_EQ(Impresso(arquivo).toStdString(), (QStringList{
                                      traco,
@@ -305,35 +305,24 @@ TEST_F(TfrmSuprimentoTest, ComprovanteNaImpressoraPeloPDVOuPeloCaixa)
     EXPECT_EQ(lidas[2].alinhamento, 1);
     EXPECT_TRUE(lidas[3].Negrito().isEmpty());
     EXPECT_EQ(lidas[3].alinhamento, 0);
-    const QString visor = pdv->redtItem->toPlainText();
-    EXPECT_TRUE(visor.contains(QStringLiteral("SANGRIA"))) << visor.toStdString();
-    EXPECT_TRUE(visor.contains(QStringLiteral("Valor: 50,00"))) << visor.toStdString();
 
-    // With the cash-register window open too, its printing object prints: the
-    // same paper, and the till's view is left alone.
     {
-        pdv->redtItem->clear();
         QFile::remove(arquivo);
         TfrmFechamento_Caixa caixa;
+        acoes::QuandoAbrir<TfrmProgresso>([&](TfrmProgresso *) { ++verificacoes; });
         TfrmSuprimento &s = Abre();
-        Preenche(QStringLiteral("50"), QStringLiteral("admin123"), QStringLiteral("pagamento fornecedor"));
-        acoes::Clique(s.rbSangria);
+        Preenche(QStringLiteral("20"), QStringLiteral("admin123"));
         acoes::Clique(s.btnGravar);
-        EXPECT_TRUE(Impresso(arquivo).contains(QStringLiteral("SANGRIA\nResponsável: ") + kAdmin))
-            << Impresso(arquivo).toStdString();
-        EXPECT_TRUE(pdv->redtItem->toPlainText().isEmpty()) << pdv->redtItem->toPlainText().toStdString();
+        EXPECT_EQ(verificacoes, 2);
+        const QString impresso = Impresso(arquivo);
+        EXPECT_EQ(impresso.count(QStringLiteral("RELATÓRIO GERENCIAL")), 1)
+            << impresso.toStdString();
+        EXPECT_TRUE(impresso.contains(QStringLiteral("SUPRIMENTO\nResponsável: ") + kAdmin))
+            << impresso.toStdString();
     }
-
-    pdv.reset();
-    QFile::remove(arquivo);
-    TfrmSuprimento &g = Abre();
-    Preenche(QStringLiteral("20"), QStringLiteral("admin123"));
-    acoes::Clique(g.btnGravar);
-    EXPECT_FALSE(g.isVisible());
-    EXPECT_TRUE(mensagens->Mensagens.isEmpty());
-    EXPECT_EQ(Impresso(arquivo).toStdString(), "");
-    EXPECT_EQ(Linhas().size(), 3);
-    EXPECT_EQ(Logs().size(), 3);
+    EXPECT_TRUE(mensagens->Mensagens.isEmpty()) << mensagens->Titulos().join(',').toStdString();
+    EXPECT_EQ(Linhas().size(), 2);
+    EXPECT_EQ(Logs().size(), 2);
 }
 
 // The tick only prints with the printer on; with it off the box cannot change.
@@ -349,7 +338,6 @@ TEST_F(TfrmSuprimentoTest, ImprimirComprovanteSegueAImpressora)
     for (const auto &c : casos) {
         SCOPED_TRACE(QStringLiteral("ativa %1 desmarca %2").arg(c.ativa).arg(c.desmarca).toStdString());
         ImpressoraEmArquivo(arquivo);
-        pdv = std::make_unique<TfrmPDV>();
         modulo->ConfigImpressao->FImpressoraAtiva = c.ativa;
         QFile::remove(arquivo);
         TfrmSuprimento &f = Abre();
@@ -361,7 +349,6 @@ TEST_F(TfrmSuprimentoTest, ImprimirComprovanteSegueAImpressora)
         Preenche(QStringLiteral("5"), QStringLiteral("admin123"));
         acoes::Clique(f.btnGravar);
         EXPECT_EQ(Impresso(arquivo).contains(QStringLiteral("RELATÓRIO GERENCIAL")), c.imprime);
-        pdv.reset();
     }
     EXPECT_EQ(Linhas().size(), 4);
 }

@@ -1,5 +1,6 @@
 // The receipt view and the management reports of the printing object.
 #include "core/base/Relogio.h"
+#include "core/printing/FormatacaoLinhas.h"
 #include "core/data/Tdm.h"
 #include "ui/printing/uImpressao.h"
 
@@ -87,7 +88,7 @@ TEST_F(ImpressaoVisorTest, ItemENotasDeLinha)
     impressao.ImprimirCancelamentoItem("1", "ARROZ TIPO 1 5KG");
     impressao.ImprimirCancelamentoVenda();
     const QVector<TLinhaVisor> esperado{
-        {Tdm::FormataImpressaoItem("1", "123", "ARROZ TIPO 1 5KG", "1,000", "UN", "23,90", "23,90", 21),
+        {FormataImpressaoItem("1", "123", "ARROZ TIPO 1 5KG", "1,000", "UN", "23,90", "23,90", 21),
          C, false},
         {"", E, false}, {"ITEM 1 * ACRÉSCIMO 2,00", E, false}, {"", E, false},
         {"", E, false}, {"ITEM 1 * DESCONTO 1,50", E, false}, {"", E, false},

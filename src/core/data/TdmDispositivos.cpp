@@ -1,13 +1,94 @@
-// The SAT component's set-up before every device operation, its callbacks, and
-// the days the device has gone without transmitting.
-#include "devices/base/Erro.h"
-#include "devices/base/Formatacao.h"
+// The devices the data module configures from the settings before each use: the
+// receipt printer and the extrato it prints, the drawer, the SAT component.
+#include "core/data/Tdm.h"
+
 #include "core/base/Mensagens.h"
 #include "core/base/PastaPrograma.h"
-#include "core/data/Tdm.h"
+#include "core/config/ChavesConfiguracao.h"
+#include "core/printing/AjustaImpressora.h"
+#include "devices/base/Erro.h"
+#include "devices/base/Formatacao.h"
+#include "devices/posprinter/TImpressoraPOS.h"
+#include "devices/sat/ExtratoSATESCPOS.h"
+#include "devices/sat/ExtratoSATRelatorio.h"
 #include "devices/sat/TComponenteSAT.h"
 
 #include <QDate>
+
+// ---------------------------------------------------------------------------
+// Receipt printer
+
+void Tdm::AjustaImpressora()
+{
+    try {
+        ImpressoraPOS->Desativar();
+        if (!ConfigImpressao)
+            throw EErro(QStringLiteral("A CONFIGURAÇÃO DA IMPRESSORA NÃO FOI ENCONTRADA !"));
+        TConfigImpressao &config = *ConfigImpressao;
+        config.FStatusImpressora = 1;
+        if (config.FImpressoraESCPOS != 1) {
+            // A system printer, driven through report templates: the receipt
+            // printer stays off and the fiscal extrato is the report's.
+            AplicarConfiguracaoExtrato(*ExtratoSATRelatorio, config);
+            ComponenteSAT->Extrato = ExtratoSATRelatorio.get();
+            return;
+        }
+        ExtratoSATESCPOS->PosPrinter = ImpressoraPOS.get();
+        ComponenteSAT->Extrato = ExtratoSATESCPOS.get();
+        ImpressoraPOS->SetPorta(config.FPorta);
+        ImpressoraPOS->SetLarguraLinhaCodigoBarra(config.FLarguraLinhaCodigoBarra);
+        ImpressoraPOS->SetColunas(config.FColunas);
+        ImpressoraPOS->SetModelo(config.FModeloImpressora);
+        ImpressoraPOS->SetLinhasEntreCupons(config.FLinhasEntreCupons);
+        ImpressoraPOS->SetEspacoEntreLinhas(config.FEspacoEntreLinhas);
+        ImpressoraPOS->SetLarguraQRCode(Le(Chaves::Impressao::LARGURA_QRCODE));
+        ImpressoraPOS->Ativar();
+    } catch (const std::exception &e) {
+        throw EErro(TextoErro(e));
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Cash drawer
+
+bool Tdm::AjustaGaveta()
+{
+    try {
+        // A drawer that was never set up has no model in the settings file at all
+        // (the catalogue's default 0 is a real model, so ask with -1).
+        const TChaveInteiro &modelo = Chaves::Gaveta::MODELO;
+        if (LeInteger(QLatin1StringView(modelo.Secao), QLatin1StringView(modelo.Campo), -1) == -1)
+            return false;
+        const QString porta = Le(Chaves::Gaveta::PORTA);
+        if (porta.trimmed().isEmpty())
+            return false;
+
+        ImpressoraPOSGaveta->Desativar();
+        ImpressoraPOSGaveta->SetModelo(Le(modelo));
+        ImpressoraPOSGaveta->SetPorta(porta);
+        ImpressoraPOSGaveta->Ativar();
+        return true;
+    } catch (const std::exception &e) {
+        MensagemStatusModal(tmErro, QStringLiteral("ERRO AO CONFIGURAR GAVETA !"),
+                                                TextoMotivo(TextoErro(e)));
+        return false;
+    }
+}
+
+void Tdm::AbreGaveta()
+{
+    if (!AjustaGaveta())
+        return;
+    try {
+        ImpressoraPOSGaveta->AbrirGaveta(1);
+    } catch (const std::exception &e) {
+        MensagemStatusModal(tmErro, QStringLiteral("ERRO AO ABRIR GAVETA"),
+                            TextoMotivo(TextoErro(e)));
+    }
+}
+
+// ---------------------------------------------------------------------------
+// SAT device
 
 void Tdm::LigaCallbacksSAT()
 {
