@@ -27,8 +27,6 @@
 
 namespace {
 
-TfrmPrincipal *g_instancia = nullptr;
-
 // A button shows its action's caption on two lines: the name, then the key.
 QString TextoBotao(const QString &caption)
 {
@@ -50,8 +48,6 @@ TfrmPrincipal::TfrmPrincipal(QWidget *parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("frmPrincipal"));
     setWindowTitle(TituloAplicacao());
-    if (!g_instancia)
-        g_instancia = this;
 
     CriaAcoes();
     CriaBarraSuperior();
@@ -75,16 +71,7 @@ TfrmPrincipal::TfrmPrincipal(QWidget *parent) : QMainWindow(parent)
     connect(tmrEmail, &QTimer::timeout, this, &TfrmPrincipal::tmrEmailTimer);
 }
 
-TfrmPrincipal::~TfrmPrincipal()
-{
-    if (g_instancia == this)
-        g_instancia = nullptr;
-}
-
-TfrmPrincipal *TfrmPrincipal::Instancia()
-{
-    return g_instancia;
-}
+TfrmPrincipal::~TfrmPrincipal() = default;
 
 // ---------------------------------------------------------------------------
 // Building the window

@@ -44,8 +44,6 @@ public:
     explicit TfrmPrincipal(QWidget *parent = nullptr);
     ~TfrmPrincipal() override;
 
-    // The main window of the run (null while there is none).
-    static TfrmPrincipal *Instancia();
 
     // The creation steps: maximise and scale, login, connect, title, LoadConfig,
     // replication, the SAT device check; then the updater and caller timers start.

@@ -175,7 +175,6 @@ TEST_F(TfrmPrincipalTest, CriacaoComLoginPreencheTituloBarraDeStatusEAcoes)
     EXPECT_TRUE(frm.tmrBina->isActive());
     EXPECT_EQ(frm.tmrBina->interval(), 1000);
     EXPECT_FALSE(frm.tmrEmail->isActive());
-    EXPECT_EQ(TfrmPrincipal::Instancia(), &frm);
 }
 
 TEST_F(TfrmPrincipalTest, FecharOLoginNaCriacaoEncerraOPrograma)
