@@ -469,13 +469,8 @@ void TfrmPrincipal::actEnviarEmailExecute()
 
 void TfrmPrincipal::actRemotoExecute()
 {
-    const QString programa = ArquivoNaPasta(QStringLiteral("Extras/TeamViewer.exe"));
-    if (!QFileInfo::exists(programa)) {
-        FuncaoNaoDisponivel();
-        return;
-    }
     KillTask(QStringLiteral("TeamViewer.exe"));
-    IniciarElevado(programa);
+    IniciarElevado(ArquivoNaPasta(QStringLiteral("Extras/TeamViewer.exe")));
 }
 
 void TfrmPrincipal::actSuporteExecute()

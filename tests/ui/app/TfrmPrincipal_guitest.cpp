@@ -574,14 +574,14 @@ TEST_F(TfrmPrincipalTest, CrediarioGavetaManutencaoELote)
     frm.actConsLoteCupom->trigger();
     EXPECT_EQ(lote, 1);
 
-    // Without their windows set (and without the remote-access program), each
-    // action says so after its own checks, instead of doing nothing.
+    // Without their windows set, each action says so after its own checks,
+    // instead of doing nothing (remote access starts its own program).
     mensagens->Mensagens.clear();
     TfrmPrincipal vazio;
     Entra(vazio, QStringLiteral("001"), kAdm);
     int acoes = 0;
     for (QAction *a : vazio.actions())
-        if (a != vazio.actSair && a != vazio.actSuporte) {
+        if (a != vazio.actSair && a != vazio.actSuporte && a != vazio.actRemoto) {
             a->trigger();
             ++acoes;
         }
