@@ -28,12 +28,6 @@ QList<TObservadorMovimentoCaixa *> &Observadores()
     return observadores;
 }
 
-int NumeroCaixa()
-{
-    const Tdm &modulo = dm();
-    return modulo.ConfigSAT ? modulo.ConfigSAT->NumeroCaixa() : 0;
-}
-
 // The one writer of CAIXA rows. The procedure stamps the database's date and
 // time; NUMERO_CAIXA is this till's.
 void GravaMovimento(const QString &tipoDocumento, double valor, const QString &documento,
@@ -46,7 +40,7 @@ void GravaMovimento(const QString &tipoDocumento, double valor, const QString &d
                 {"tipoDoc", tipoDocumento},
                 {"resp", responsavel},
                 {"observ", observacao},
-                {"caixa", NumeroCaixa()},
+                {"caixa", dm().NumeroCaixa()},
                 {"tipo", especie}});
 }
 
@@ -208,7 +202,7 @@ void ExcluiSuprimentoSangria(int id)
 void ImprimeFechamentoCaixa(const QString &responsavel, const TFiltroCaixa &filtro,
                             const TTotaisCaixa &totais, const TAntesDoPapel &antesDoPapel)
 {
-    const int caixa = NumeroCaixa();
+    const int caixa = dm().NumeroCaixa();
     if (ImpressoraAtiva()) {
         if (CaminhoPapel() == TCaminhoPapel::Relatorio) {
             RelatorioTotalizadores(responsavel, caixa, filtro, totais)

@@ -504,6 +504,11 @@ double Tdm::TotalEmAbertoCliente(const QString &CodigoCliente)
         .toDouble();
 }
 
+int Tdm::NumeroCaixa() const
+{
+    return ConfigSAT ? ConfigSAT->NumeroCaixa() : 0;
+}
+
 QString Tdm::NomeComputador() const
 {
     return ::NomeComputador();

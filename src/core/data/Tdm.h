@@ -85,6 +85,8 @@ public:
     QStringList CarregaUnidadeMedida();
     double TotalEmAbertoCliente(const QString &CodigoCliente);
     QString NomeComputador() const;
+    // This till's number (the SAT settings record); 0 while there is none.
+    int NumeroCaixa() const;
 
     // Applies the printer configuration to the receipt printer before a print,
     // and gives the SAT component the extrato of that printer

@@ -28,7 +28,7 @@ void GravarNFCe(const TNFCe *NFCe)
                     {"tipo", QStringLiteral("V")},
                     {"situacao", QStringLiteral("A")},
                     {"id_usuario", modulo.UsuarioLogado.FCodUser},
-                    {"numero_caixa", modulo.ConfigSAT ? modulo.ConfigSAT->NumeroCaixa() : 0},
+                    {"numero_caixa", modulo.NumeroCaixa()},
                     {"xml", QString::fromUtf8(NFCe->FXml)}});
     } catch (const std::exception &e) {
         MensagemStatusModal(tmErro, QStringLiteral("ERRO AO GRAVAR SAT"),

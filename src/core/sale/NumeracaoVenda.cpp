@@ -52,8 +52,7 @@ TNumeroVenda GerarNumeroVenda()
         }
 
         // Till number, the id in at least four digits, the year in two.
-        const TConfigSAT *sat = dm().ConfigSAT.get();
-        const QString caixa = QString::number(sat ? sat->NumeroCaixa() : 0);
+        const QString caixa = QString::number(dm().NumeroCaixa());
         const QString ano2 = FormatDateTime(QStringLiteral("yy"), agora);
         auto monta = [&] {
             resultado.Id = ProximoId();

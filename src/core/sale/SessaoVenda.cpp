@@ -23,12 +23,6 @@ void Alerta(const QString &texto)
     MensagemStatusModal(tmErro, QStringLiteral("ALERTA"), texto);
 }
 
-int NumeroCaixa()
-{
-    const Tdm &modulo = dm();
-    return modulo.ConfigSAT ? modulo.ConfigSAT->NumeroCaixa() : 0;
-}
-
 } // namespace
 
 TSessaoVenda::TSessaoVenda()
@@ -266,7 +260,7 @@ void TSessaoVenda::GravarVendaCancelada()
                     {"valor_troca", v.FCreditoLoja},
                     {"cod_admin", v.FCodigoAdmin},
                     {"hora", agora.time()},
-                    {"numero_caixa", NumeroCaixa()}});
+                    {"numero_caixa", dm().NumeroCaixa()}});
     } catch (const std::exception &e) {
         MensagemStatusModal(tmErro, QStringLiteral("ERRO AO GRAVAR LOG"),
                             TextoMotivo(TextoErro(e)));
@@ -305,7 +299,7 @@ void TSessaoVenda::IniciarPagamento()
 TEntradaPagamento TSessaoVenda::AdicionarPagamento(int codigo, double valor)
 {
     const TEntradaPagamento entrada =
-        AdicionaFormaPagamento(*m_venda, *m_pagamentos, codigo, valor, NumeroCaixa());
+        AdicionaFormaPagamento(*m_venda, *m_pagamentos, codigo, valor, dm().NumeroCaixa());
     if (entrada.Adicionada) {
         // The amount tendered in this entry, not a sum of the entries.
         m_venda->FValPago = valor;
@@ -394,7 +388,7 @@ bool TSessaoVenda::Gravar()
         const std::vector<TParcela> parcelas =
             m_parcelas->Aberto() ? m_parcelas->Linhas() : std::vector<TParcela>{};
         const bool gravouParcelas =
-            GravaVenda(banco, venda, m_pagamentos->Linhas(), parcelas, NumeroCaixa());
+            GravaVenda(banco, venda, m_pagamentos->Linhas(), parcelas, dm().NumeroCaixa());
         modulo.GravaLog(QStringLiteral("VENDA - FINALIZADA"), venda.FNumeroVenda);
 
         if (gravouParcelas && modulo.Le(Chaves::Geral::IMPRIMIR_CARNE_AUTOMATICAMENTE))

@@ -90,12 +90,6 @@ QLabel *Totalizador(const QString &titulo, const QString &nome, QWidget *pai, QV
     return valor;
 }
 
-int NumeroCaixa()
-{
-    const Tdm &modulo = dm();
-    return modulo.ConfigSAT ? modulo.ConfigSAT->NumeroCaixa() : 0;
-}
-
 } // namespace
 
 TfrmForma_Pagamento::TfrmForma_Pagamento(TSessaoVenda &sessao, QWidget *owner)
@@ -797,7 +791,7 @@ void TfrmForma_Pagamento::GerarParcela(int QtdeParcela, const QDate &DataPrimeir
     p.Modo = rbTodoDia->isChecked() ? mvDiaFixo : mvACadaDias;
     p.DiasOuDia = p.Modo == mvDiaFixo ? spnDia->value() : spnDias->value();
     p.NumeroVenda = venda->FNumeroVenda;
-    p.NumeroCaixa = NumeroCaixa();
+    p.NumeroCaixa = dm().NumeroCaixa();
     p.Ano = Hoje().year();
     p.IdVenda = venda->FIdVenda;
     p.CodigoCliente = venda->FCodigoCliente;

@@ -311,7 +311,7 @@ TfrmPDV::TfrmPDV(QWidget *parent)
     RegistraObservadorCaixa(this);
     AtualizaControlesCaixa();
     edtNumeroCaixa->setText(
-        FormatFloat(QStringLiteral("000"), modulo.ConfigSAT ? modulo.ConfigSAT->NumeroCaixa() : 0));
+        FormatFloat(QStringLiteral("000"), modulo.NumeroCaixa()));
     edtOperador->setText(modulo.UsuarioLogado.FNomeUser);
     actParcela->setEnabled(modulo.Le(Chaves::Geral::ATIVA_CREDIARIO));
     AplicaConfiguracaoBalanca();
@@ -663,7 +663,7 @@ void TfrmPDV::LimpaCampos()
     // What identifies the till and its state is not sale data.
     Tdm &modulo = dm();
     edtNumeroCaixa->setText(
-        FormatFloat(QStringLiteral("000"), modulo.ConfigSAT ? modulo.ConfigSAT->NumeroCaixa() : 0));
+        FormatFloat(QStringLiteral("000"), modulo.NumeroCaixa()));
     edtOperador->setText(modulo.UsuarioLogado.FNomeUser);
     AtualizaControlesCaixa();
 }
