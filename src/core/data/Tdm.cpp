@@ -12,6 +12,7 @@
 #include "devices/sat/ExtratoSATESCPOS.h"
 #include "devices/sat/ExtratoSATRelatorio.h"
 #include "devices/sat/TComponenteSAT.h"
+#include "devices/tax/TabelaIBPTax.h"
 #include "core/platform/Processos.h"
 #include "core/sale/ConjuntosPagamento.h"
 
@@ -110,10 +111,10 @@ const TDefinicaoCadeia kCadeias[] = {
      "INNER JOIN FORMA_PAGAMENTO F ON F.INDICE_SAT = P.FORMA_PAGAMENTO "
      "INNER JOIN VENDA V ON V.N_VENDA = P.N_VENDA "
      "WHERE V.DATA_VENDA = :DATA AND P.STATUS = :STATUS GROUP BY F.DESCRICAO ORDER BY 2 DESC"},
-    {"Origem", "SELECT C.*, C.CODIGO || ' - ' || C.DESCRICAO AS ROTULO FROM CST_ORIGEM C"},
-    {"CSOSN", "SELECT C.*, C.CODIGO || ' - ' || C.DESCRICAO AS ROTULO FROM CSOSN C"},
-    {"PIS", "SELECT C.*, C.CODIGO || ' - ' || C.DESCRICAO AS ROTULO FROM CST_PIS C"},
-    {"COFINS", "SELECT C.*, C.CODIGO || ' - ' || C.DESCRICAO AS ROTULO FROM CST_COFINS C"},
+    {"Origem", "SELECT O.*, (CODIGO || ' - ' || DESCRICAO) AS ROTULO FROM CST_ORIGEM O"},
+    {"CSOSN", "SELECT C.*, (CODIGO || ' - ' || DESCRICAO) AS ROTULO FROM CSOSN C"},
+    {"PIS", "SELECT P.*, (CODIGO || ' - ' || DESCRICAO) AS ROTULO FROM CST_PIS P"},
+    {"COFINS", "SELECT C.*, (CODIGO || ' - ' || DESCRICAO) AS ROTULO FROM CST_COFINS C"},
     {"NCM", "SELECT * FROM NCM"},
     {"CFOP", "SELECT * FROM CFOP"},
     {"CEST", "SELECT * FROM CEST"},
@@ -126,7 +127,8 @@ Tdm::Tdm(SemCarregar)
       ImpressoraPOSGaveta(std::make_unique<TImpressoraPOS>()),
       ComponenteSAT(std::make_unique<TComponenteSAT>()),
       ExtratoSATESCPOS(std::make_unique<TExtratoSATESCPOS>(ImpressoraPOS.get())),
-      ExtratoSATRelatorio(std::make_unique<TExtratoSATRelatorio>())
+      ExtratoSATRelatorio(std::make_unique<TExtratoSATRelatorio>()),
+      TabelaIBPTax(std::make_unique<TTabelaIBPTax>())
 {
     LigaCallbacksSAT();
     if (!g_instancia)

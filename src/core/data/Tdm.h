@@ -19,6 +19,7 @@
 class TComponenteSAT;
 class TExtratoSATESCPOS;
 class TExtratoSATRelatorio;
+class TTabelaIBPTax;
 class TImpressoraPOS;
 
 // Who is logged in: the login window fills it, the audit log reads it.
@@ -109,6 +110,14 @@ public:
     void AbreGaveta();
 
 
+    // Approximate taxes of Law 12.741 for `NCM`, exactly as given, from the IBPT
+    // table (core/data/TdmTributacao.cpp). Found: the table's key and the
+    // national federal, state and municipal rates in percent, and true. Not
+    // found: false, the out values untouched. A database error is shown ("ERRO
+    // AO CONSULTAR ALÍQUOTA") and reads as not found.
+    bool doConsultaImpostoLeiTransparencia(const QString &NCM, QString &Tabela,
+                                           double &AliquotaMunicipal, double &AliquotaEstadual,
+                                           double &AliquotaFederal);
     // Customer rows.
     TNovoCliente cdsClienteNewRecord();
 
@@ -134,6 +143,9 @@ public:
     std::unique_ptr<TComponenteSAT> ComponenteSAT;
     std::unique_ptr<TExtratoSATESCPOS> ExtratoSATESCPOS;
     std::unique_ptr<TExtratoSATRelatorio> ExtratoSATRelatorio;
+    // The IBPT table file as last loaded (at start-up, from TabelaIBPT.csv).
+    // The amounts on documents come from the database table alone.
+    std::unique_ptr<TTabelaIBPTax> TabelaIBPTax;
 
     // Device state kept for the peripherals.
     double FUltimoPeso = 0;

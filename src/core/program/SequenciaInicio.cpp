@@ -4,6 +4,7 @@
 #include "core/base/PastaPrograma.h"
 #include "core/data/TConexao.h"
 #include "core/data/TdmConexao.h"
+#include "devices/tax/TabelaIBPTax.h"
 
 #include <QFileInfo>
 #include <memory>
@@ -37,6 +38,20 @@ void TSequenciaInicio::Falha(const QString &status, const QString &log)
     Aguarda(200);
 }
 
+void TSequenciaInicio::CarregaTabela(const QString &arquivo)
+{
+    if (TabelaIBPTax->AbrirTabela(arquivo)) {
+        GravaLogInicializacao(QStringLiteral("Tabela de Alíquotas carregada: %1 registros, versão %2, vigente até %3")
+                                  .arg(TabelaIBPTax->Quantidade())
+                                  .arg(TabelaIBPTax->Versao(),
+                                       TabelaIBPTax->VigenciaFim().toString(QStringLiteral("dd/MM/yyyy"))));
+        return;
+    }
+    // The till still opens: the rates on documents come from the database.
+    Falha(QStringLiteral("Tabela de Alíquotas (TabelaIBPT.csv) inválida ..."),
+          QStringLiteral("Tabela de Alíquotas inválida: ") + TabelaIBPTax->Erro());
+}
+
 bool TSequenciaInicio::Executa()
 {
     std::unique_ptr<TConexao> configuracao;
@@ -51,8 +66,8 @@ bool TSequenciaInicio::Executa()
             MostraStatus(QStringLiteral("Carregando Tabela de Alíquotas ..."));
             const QString tabela = ArquivoNaPasta(QStringLiteral("TabelaIBPT.csv"));
             if (QFileInfo::exists(tabela)) {
-                if (CarregaTabelaIBPT)
-                    CarregaTabelaIBPT(tabela);
+                if (TabelaIBPTax)
+                    CarregaTabela(tabela);
             } else {
                 Falha(QStringLiteral("Tabela de Alíquotas (TabelaIBPT.csv) não encontrada ..."),
                       QStringLiteral("Tabela de Alíquotas não encontrada"));

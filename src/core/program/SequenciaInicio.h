@@ -3,7 +3,8 @@
 //
 // The progress runs from 0 to 101 in steps of 20 and visits 20, 40, 60, 80, 100
 // and 101; after each position the window repaints and waits 450 ms:
-//   20  the tax table TabelaIBPT.csv (missing: red line, log entry, goes on)
+//   20  the tax table TabelaIBPT.csv, loaded into the tax component; the log
+//       says what was loaded (missing or unreadable: red line, log entry, goes on)
 //   40  String_Conexao.ini (missing: red line, log entry, fails)
 //   60  the connection settings object for that file, section "Conexao"
 //   80  the main connection of the connection module
@@ -12,6 +13,8 @@
 #include <QColor>
 #include <QString>
 #include <functional>
+
+class TTabelaIBPTax;
 
 class TSequenciaInicio
 {
@@ -29,9 +32,9 @@ public:
     std::function<void(int posicao)> Posicao;
     // Repaints the window.
     std::function<void()> Repinta;
-    // Loads the tax table file into the tax component. Until the tax component
-    // exists nothing is loaded: only the file's presence is checked.
-    std::function<void(const QString &arquivo)> CarregaTabelaIBPT;
+    // The tax component that TabelaIBPT.csv is loaded into (the data module's).
+    // Without one only the file's presence is checked.
+    TTabelaIBPTax *TabelaIBPTax = nullptr;
 
     static constexpr int Maximo = 101;
     static constexpr int Passo = 20;
@@ -47,4 +50,5 @@ private:
     void Aguarda(int ms);
     // Red line, log entry and 200 ms wait: what every failed check does.
     void Falha(const QString &status, const QString &log);
+    void CarregaTabela(const QString &arquivo);
 };

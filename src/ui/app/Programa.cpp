@@ -89,9 +89,7 @@ int ExecutarPDV(QApplication &app)
     AtualizaCabecalhoFalha(modulo.ConfigEmpresa ? modulo.ConfigEmpresa->FRazaoSocial : QString(),
                            QString());
     auto splash = std::make_unique<TfrmSplash>();
-    // The report data module is created here, once the reports exist.
-    // The hidden tax-correction window is created here, once the tax data exists;
-    // it also fills splash->CarregaTabelaIBPT, which loads TabelaIBPT.csv.
+    splash->TabelaIBPTax = modulo.TabelaIBPTax.get();
 
     // 4. The splash and its checks.
     const bool ok = splash->Executa();

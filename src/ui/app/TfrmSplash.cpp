@@ -140,7 +140,7 @@ bool TfrmSplash::Executa()
     sequencia.Status = [this](const QString &texto, const QColor &cor) { MostraStatus(texto, cor); };
     sequencia.Posicao = [this](int posicao) { pbStatus->setValue(posicao); };
     sequencia.Repinta = [this] { repaint(); };
-    sequencia.CarregaTabelaIBPT = CarregaTabelaIBPT;
+    sequencia.TabelaIBPTax = TabelaIBPTax;
 
     m_executando = true;
     const bool ok = sequencia.Executa();

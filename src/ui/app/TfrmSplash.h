@@ -18,8 +18,8 @@ public:
     // when the program may go on; false when it must end.
     bool Executa();
 
-    // Passed on to the sequence: loads TabelaIBPT.csv into the tax component.
-    std::function<void(const QString &arquivo)> CarregaTabelaIBPT;
+    // Passed on to the sequence: the tax component TabelaIBPT.csv is loaded into.
+    TTabelaIBPTax *TabelaIBPTax = nullptr;
     // The waits of the sequence; by default real waits that keep the window painting.
     std::function<void(int ms)> Espera;
 

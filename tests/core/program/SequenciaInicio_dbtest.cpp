@@ -4,6 +4,7 @@
 #include "core/base/Relogio.h"
 #include "core/program/SequenciaInicio.h"
 #include "core/data/TdmConexao.h"
+#include "devices/tax/TabelaIBPTax.h"
 
 #include <QFile>
 #include <functional>
@@ -33,6 +34,7 @@ struct TCaso
     bool resultado;
     QStringList rastro;
     QStringList log;
+    bool tabelaValida = true;
 };
 
 // Positions 40 to 101 and the end of a run that gets through, the colour of the
@@ -66,6 +68,9 @@ QStringList RastroAte101(const QString &corDepoisDoIni)
 const QStringList kInicioComTabela = {
     QStringLiteral("P20"), S(QStringLiteral("Carregando Tabela de Alíquotas ..."), kPreto),
     QStringLiteral("R"), QStringLiteral("E450")};
+
+const QString kTabelaCarregada =
+    QStringLiteral("Tabela de Alíquotas carregada: 2 registros, versão T.1, vigente até 30/06/2026");
 
 const QStringList kFim = {S(QStringLiteral("Finalizando programa..."), kVermelho),
                           QStringLiteral("E50")};
@@ -104,12 +109,17 @@ TEST_P(SequenciaInicioTest, Rastro)
     if (caso.tabelaIBPT) {
         QFile f(tabela);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("codigo;ex;tipo;descricao\n");
+        f.write(caso.tabelaValida
+                    ? "codigo;ex;tipo;descricao;nacionalfederal;importadosfederal;estadual;municipal;"
+                      "vigenciainicio;vigenciafim;chave;versao;fonte\n"
+                      "22030000;;0;Cervejas de malte;13.45;15.45;23.00;0.00;01/01/2026;30/06/2026;AB12;T.1;IBPT\n"
+                      "04011010;;0;Leite UHT;2.80;9.82;7.00;0.00;01/01/2026;30/06/2026;AB12;T.1;IBPT\n"
+                    : "codigo;ex;tipo;descricao\n");
     }
     TdmConexao conexao(TdmConexao::SemConectar{});
 
     QStringList rastro;
-    QStringList tabelasCarregadas;
+    TTabelaIBPTax componente;
     TSequenciaInicio sequencia;
     sequencia.Espera = [&](int ms) { rastro << QStringLiteral("E%1").arg(ms); };
     sequencia.Posicao = [&](int p) { rastro << QStringLiteral("P%1").arg(p); };
@@ -119,13 +129,13 @@ TEST_P(SequenciaInicioTest, Rastro)
         if (caso.acao && texto == caso.quandoStatus)
             caso.acao(pasta);
     };
-    sequencia.CarregaTabelaIBPT = [&](const QString &arquivo) { tabelasCarregadas << arquivo; };
+    sequencia.TabelaIBPTax = &componente;
 
     const bool resultado = sequencia.Executa();
 
     EXPECT_EQ(resultado, caso.resultado);
     EXPECT_EQ(rastro, caso.rastro) << rastro.join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(tabelasCarregadas, caso.tabelaIBPT ? QStringList{tabela} : QStringList{});
+    EXPECT_EQ(componente.Quantidade(), caso.tabelaIBPT && caso.tabelaValida ? 2 : 0);
     EXPECT_EQ(conexao.Conectado(), caso.resultado);
 
     QStringList log;
@@ -146,7 +156,17 @@ INSTANTIATE_TEST_SUITE_P(
     Casos, SequenciaInicioTest,
     ::testing::Values(
         TCaso{"TudoCerto", true, true, true, {}, {}, true,
-              kInicioComTabela + RastroAte101(kPreto), {}},
+              kInicioComTabela + RastroAte101(kPreto), {kTabelaCarregada}},
+        // A table file that cannot be read is said so; the program goes on.
+        TCaso{"TabelaIBPTInvalida", true, true, true, {}, {}, true,
+              QStringList{QStringLiteral("P20"),
+                          S(QStringLiteral("Carregando Tabela de Alíquotas ..."), kPreto),
+                          S(QStringLiteral("Tabela de Alíquotas (TabelaIBPT.csv) inválida ..."),
+                            kVermelho),
+                          QStringLiteral("E200"), QStringLiteral("R"), QStringLiteral("E450")} +
+                  RastroAte101(kVermelho),
+              {QStringLiteral("Tabela de Alíquotas inválida: TabelaIBPT.csv: linha 1: cabeçalho sem a coluna \"nacionalfederal\"")},
+              false},
         TCaso{"SemTabelaIBPT", false, true, true, {}, {}, true,
               QStringList{QStringLiteral("P20"),
                           S(QStringLiteral("Carregando Tabela de Alíquotas ..."), kPreto),
@@ -162,7 +182,7 @@ INSTANTIATE_TEST_SUITE_P(
                               S(QStringLiteral("Arquivo INI não encontrado ..."), kVermelho),
                               QStringLiteral("E200")} +
                   kFim,
-              {QStringLiteral("Arquivo INI não encontrado")}},
+              {kTabelaCarregada, QStringLiteral("Arquivo INI não encontrado")}},
         TCaso{"SemTabelaESemIni", false, false, true, {}, {}, false,
               QStringList{QStringLiteral("P20"),
                           S(QStringLiteral("Carregando Tabela de Alíquotas ..."), kPreto),
@@ -191,7 +211,7 @@ INSTANTIATE_TEST_SUITE_P(
                               S(QStringLiteral("Falha ao configurar conexão ..."), kVermelho),
                               QStringLiteral("E200")} +
                   kFim,
-              {QStringLiteral("Falha ao configurar conexão")}},
+              {kTabelaCarregada, QStringLiteral("Falha ao configurar conexão")}},
         TCaso{"BancoInexistente", true, true, false, {}, {}, false,
               kInicioComTabela +
                   QStringList{QStringLiteral("P40"),
@@ -205,5 +225,5 @@ INSTANTIATE_TEST_SUITE_P(
                                 kVermelho),
                               QStringLiteral("E200")} +
                   kFim,
-              {QStringLiteral("Erro na conexão com o banco de dados")}}),
+              {kTabelaCarregada, QStringLiteral("Erro na conexão com o banco de dados")}}),
     [](const ::testing::TestParamInfo<TCaso> &info) { return std::string(info.param.nome); });

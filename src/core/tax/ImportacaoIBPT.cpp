@@ -1,0 +1,139 @@
+#include "core/tax/ImportacaoIBPT.h"
+
+#include "core/base/Mensagens.h"
+#include "core/base/Relogio.h"
+#include "core/data/Consulta.h"
+#include "core/data/Tdm.h"
+#include "core/data/TdmConexao.h"
+#include "devices/base/Erro.h"
+#include "devices/tax/TabelaIBPTax.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+QVector<TLinhaIBPT> StageTabelaIBPT(const TTabelaIBPTax &tabela)
+{
+    const QString formato = QStringLiteral("dd/MM/yyyy");
+    const QString versao = tabela.Versao().left(10);
+    const QString chave = tabela.Chave().left(10);
+    const QString inicio = tabela.VigenciaInicio().toString(formato);
+    const QString fim = tabela.VigenciaFim().toString(formato);
+    QVector<TLinhaIBPT> linhas;
+    linhas.reserve(tabela.Quantidade());
+    for (const TRegistroIBPT &r : tabela.Registros()) {
+        TLinhaIBPT l;
+        l.NCM = r.Codigo.left(10);
+        l.DESCRICAO = r.Descricao.left(1000);
+        l.VERSAO = versao;
+        l.CHAVE = chave;
+        l.DATA_INICIO = inicio;
+        l.DATA_FIM = fim;
+        l.ALIQUOTA_FEDERAL = r.NacionalFederal;
+        l.ALIQUOTA_IMPORTADO = r.ImportadosFederal;
+        l.ALIQUOTA_ESTADUAL = r.Estadual;
+        l.ALIQUOTA_MUNICIPAL = r.Municipal;
+        linhas << l;
+    }
+    return linhas;
+}
+
+void TImportacaoIBPT::Progresso(int numero, int total)
+{
+    if (numero % IntervaloProgresso != 0 && numero != total)
+        return;
+    ShowWaitMessage(QStringLiteral("Atualizando Tabela IBPT %1 de %2 ...").arg(numero).arg(total));
+    if (ProcessaEventos)
+        ProcessaEventos();
+}
+
+TResultadoImportacaoIBPT TImportacaoIBPT::Grava(const QVector<TLinhaIBPT> &linhas, int registros)
+{
+    TResultadoImportacaoIBPT r;
+    if (linhas.size() != registros || registros <= MinimoRegistros)
+        return r;
+    QSqlDatabase banco = dmConexao().Conexao();
+    TTransacao transacao(banco);
+    const QString contagem = QStringLiteral("SELECT COALESCE(COUNT(*), 0) as total FROM ibpt");
+    r.Excluidos = ConsultaValor(banco, contagem).toInt();
+    ExecutaSQL(banco, QStringLiteral("DELETE FROM ibpt"));
+
+    QSqlQuery insercao(banco);
+    if (!insercao.prepare(QStringLiteral(
+            "INSERT INTO IBPT (DESCRICAO, NCM, VERSAO, CHAVE, DATA_INICIO, DATA_FIM, "
+            "aliqmunicipal, "
+            "aliqestadual, aliqfednacional, aliqfedimportado, DATA_ATUALIZACAO)VALUES"
+            "(:DESCRICAO, :NCM, :VERSAO, :CHAVE, :DATA_INICIO, :DATA_FIM, :ALIQUOTA_MUNICIPAL, "
+            ":ALIQUOTA_ESTADUAL, :ALIQUOTA_FEDERAL, :ALIQUOTA_IMPORTADO, :DATA_ATUALIZACAO)")))
+        throw EErroBanco(TextoErroSql(insercao.lastError()));
+    const QDateTime agora = Agora();
+    int numero = 0;
+    for (const TLinhaIBPT &l : linhas) {
+        ++numero;
+        Progresso(numero, registros);
+        // Bound by position, in the statement's order.
+        insercao.bindValue(0, l.DESCRICAO);
+        insercao.bindValue(1, l.NCM);
+        insercao.bindValue(2, l.VERSAO);
+        insercao.bindValue(3, l.CHAVE);
+        insercao.bindValue(4, l.DATA_INICIO);
+        insercao.bindValue(5, l.DATA_FIM);
+        insercao.bindValue(6, l.ALIQUOTA_MUNICIPAL);
+        insercao.bindValue(7, l.ALIQUOTA_ESTADUAL);
+        insercao.bindValue(8, l.ALIQUOTA_FEDERAL);
+        insercao.bindValue(9, l.ALIQUOTA_IMPORTADO);
+        insercao.bindValue(10, agora);
+        if (!insercao.exec())
+            throw EErroBanco(TextoErroSql(insercao.lastError()));
+    }
+    r.Inseridos = ConsultaValor(banco, contagem).toInt();
+    transacao.Confirma();
+    r.Substituida = true;
+    return r;
+}
+
+TResultadoImportacaoIBPT TImportacaoIBPT::Importa(const QString &arquivo)
+{
+    ShowWaitMessage(QStringLiteral("Iniciando atualização Tabela IBPT ..."));
+    TTabelaIBPTax &tabela = *dm().TabelaIBPTax;
+    if (!tabela.AbrirTabela(arquivo)) {
+        CloseWaitMessage();
+        throw EErro(QStringLiteral("Arquivo de tabela IBPT não pode ser aberto!")
+                    + QStringLiteral("\r\n") + tabela.Erro());
+    }
+    TResultadoImportacaoIBPT r;
+    try {
+        const QVector<TLinhaIBPT> linhas = StageTabelaIBPT(tabela);
+        if (ProcessaEventos)
+            ProcessaEventos();
+        r = Grava(linhas, tabela.Quantidade());
+        CloseWaitMessage();
+        if (r.Substituida)
+            MensagemStatusModal(
+                tmSucesso, QStringLiteral("AVISO"),
+                QStringLiteral("ATUALIZAÇÃO FINALIZADA COM SUCESSO !") + QStringLiteral("\r\n")
+                    + QStringLiteral("TOTAL DE REGISTROS INSERIDOS: %1").arg(r.Inseridos)
+                    + QStringLiteral("\r\n")
+                    + QStringLiteral("TOTAL DE REGISTROS EXCLUÍDOS: %1").arg(r.Excluidos));
+    } catch (const std::exception &e) {
+        CloseWaitMessage();
+        MensagemStatusModal(tmErro, QStringLiteral("ERRO AO ATUALIZAR TABELA IBPT"),
+                            TextoMotivo(TextoErro(e)));
+        return {};
+    }
+    return r;
+}
+
+QString LegendaBotaoIBPT()
+{
+    try {
+        const QString fim =
+            ConsultaValor(QStringLiteral("SELECT FIRST 1 data_fim FROM IBPT")).toString();
+        if (fim.isEmpty())
+            return {};
+        return QStringLiteral("Atualizar tabela do IBPT") + u'\n' + QStringLiteral("Vigente até: ")
+               + fim;
+    } catch (const std::exception &) {
+        // Only a caption: it stays as it was.
+        return {};
+    }
+}

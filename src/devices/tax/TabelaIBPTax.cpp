@@ -1,0 +1,259 @@
+#include "devices/tax/TabelaIBPTax.h"
+
+#include "devices/posprinter/PaginaCodigo.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
+#include <array>
+
+namespace {
+
+// The columns the till needs, by their header names. "fonte" is optional.
+enum EColuna {
+    cCodigo,
+    cEx,
+    cTipo,
+    cDescricao,
+    cNacionalFederal,
+    cImportadosFederal,
+    cEstadual,
+    cMunicipal,
+    cVigenciaInicio,
+    cVigenciaFim,
+    cChave,
+    cVersao,
+    cFonte,
+    cTotalColunas
+};
+constexpr std::array<const char *, cTotalColunas> kNomesColunas = {"codigo",
+                                                                   "ex",
+                                                                   "tipo",
+                                                                   "descricao",
+                                                                   "nacionalfederal",
+                                                                   "importadosfederal",
+                                                                   "estadual",
+                                                                   "municipal",
+                                                                   "vigenciainicio",
+                                                                   "vigenciafim",
+                                                                   "chave",
+                                                                   "versao",
+                                                                   "fonte"};
+
+QString Decodifica(QByteArray bytes)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes.remove(0, 3);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString texto = utf8.decode(bytes);
+    if (!utf8.hasError())
+        return texto;
+    return LerPaginaCodigo(bytes, TPaginaCodigo::pc1252);
+}
+
+// Splits the text into records of fields: ';' between fields, double quotes
+// around a field that holds ';', a quote ("" inside) or a line break. Each
+// record remembers the line it started on.
+struct TLinhaCsv
+{
+    int Numero = 0;
+    QStringList Campos;
+};
+
+bool DivideCsv(const QString &texto, QVector<TLinhaCsv> &linhas, QString &erro)
+{
+    const qsizetype n = texto.size();
+    qsizetype i = 0;
+    int numeroLinha = 1;
+    while (i < n) {
+        TLinhaCsv linha;
+        linha.Numero = numeroLinha;
+        QString campo;
+        bool fimRegistro = false;
+        while (!fimRegistro) {
+            if (i < n && texto[i] == u'"') {
+                // Quoted field: up to the closing quote.
+                ++i;
+                bool fechado = false;
+                while (i < n) {
+                    const QChar c = texto[i];
+                    if (c == u'"') {
+                        if (i + 1 < n && texto[i + 1] == u'"') {
+                            campo += u'"';
+                            i += 2;
+                            continue;
+                        }
+                        ++i;
+                        fechado = true;
+                        break;
+                    }
+                    if (c == u'\n')
+                        ++numeroLinha;
+                    campo += c;
+                    ++i;
+                }
+                if (!fechado) {
+                    erro =
+                        QStringLiteral("linha %1: aspas abertas e não fechadas").arg(linha.Numero);
+                    return false;
+                }
+                // After the closing quote only a separator or the end of the line may come.
+                while (i < n && texto[i] == u' ')
+                    ++i;
+                if (i < n && texto[i] != u';' && texto[i] != u'\r' && texto[i] != u'\n') {
+                    erro = QStringLiteral("linha %1: texto depois das aspas de fechamento")
+                               .arg(numeroLinha);
+                    return false;
+                }
+            } else {
+                while (i < n && texto[i] != u';' && texto[i] != u'\r' && texto[i] != u'\n')
+                    campo += texto[i++];
+            }
+            linha.Campos << campo;
+            campo.clear();
+            if (i >= n) {
+                fimRegistro = true;
+            } else if (texto[i] == u';') {
+                ++i;
+            } else {
+                // \r\n, \n or a lone \r ends the record.
+                if (texto[i] == u'\r')
+                    ++i;
+                if (i < n && texto[i] == u'\n')
+                    ++i;
+                ++numeroLinha;
+                fimRegistro = true;
+            }
+        }
+        const bool vazia = linha.Campos.size() == 1 && linha.Campos.first().trimmed().isEmpty();
+        if (!vazia)
+            linhas << linha;
+    }
+    return true;
+}
+
+// A rate in percent: digits with '.' or ',' as the decimal separator.
+bool LeTaxa(const QString &texto, double &valor)
+{
+    QString t = texto.trimmed();
+    if (t.isEmpty())
+        return false;
+    t.replace(u',', u'.');
+    int pontos = 0;
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        const QChar c = t[i];
+        if (c == u'.')
+            ++pontos;
+        else if (!c.isDigit() || c.unicode() > 127)
+            return false;
+    }
+    if (pontos > 1 || t == QStringLiteral("."))
+        return false;
+    bool ok = false;
+    valor = t.toDouble(&ok);
+    return ok;
+}
+
+} // namespace
+
+bool TTabelaIBPTax::AbrirTabela(const QString &arquivo)
+{
+    QFile f(arquivo);
+    if (!f.open(QIODevice::ReadOnly)) {
+        m_erro = QStringLiteral("%1: %2").arg(QFileInfo(arquivo).fileName(), f.errorString());
+        return false;
+    }
+    return AbrirConteudo(f.readAll(), arquivo);
+}
+
+bool TTabelaIBPTax::AbrirConteudo(const QByteArray &conteudo, const QString &nome)
+{
+    auto falha = [&](const QString &motivo) {
+        m_erro = nome.isEmpty() ? motivo
+                                : QStringLiteral("%1: %2").arg(QFileInfo(nome).fileName(), motivo);
+        return false;
+    };
+
+    QVector<TLinhaCsv> linhas;
+    QString erro;
+    if (!DivideCsv(Decodifica(conteudo), linhas, erro))
+        return falha(erro);
+    if (linhas.isEmpty())
+        return falha(QStringLiteral("arquivo vazio"));
+
+    // The header names the columns; their order is taken from it.
+    std::array<int, cTotalColunas> posicao;
+    posicao.fill(-1);
+    const QStringList &cabecalho = linhas.first().Campos;
+    for (int i = 0; i < cabecalho.size(); ++i) {
+        const QString nomeColuna = cabecalho[i].trimmed().toLower();
+        for (int c = 0; c < cTotalColunas; ++c)
+            if (nomeColuna == QLatin1String(kNomesColunas[size_t(c)]) && posicao[size_t(c)] < 0)
+                posicao[size_t(c)] = i;
+    }
+    for (int c = 0; c < cTotalColunas; ++c)
+        if (c != cFonte && posicao[size_t(c)] < 0)
+            return falha(QStringLiteral("linha 1: cabeçalho sem a coluna \"%1\"")
+                             .arg(QLatin1String(kNomesColunas[size_t(c)])));
+    const int colunas = int(cabecalho.size());
+
+    QVector<TRegistroIBPT> registros;
+    registros.reserve(linhas.size() - 1);
+    QString versao, chave, fonte;
+    QDate inicio, fim;
+    for (qsizetype l = 1; l < linhas.size(); ++l) {
+        const TLinhaCsv &linha = linhas[l];
+        if (linha.Campos.size() != colunas)
+            return falha(QStringLiteral("linha %1: %2 colunas, esperadas %3")
+                             .arg(linha.Numero)
+                             .arg(linha.Campos.size())
+                             .arg(colunas));
+        auto campo = [&](EColuna c) {
+            return posicao[size_t(c)] < 0 ? QString() : linha.Campos[posicao[size_t(c)]].trimmed();
+        };
+        TRegistroIBPT r;
+        r.Codigo = campo(cCodigo);
+        if (r.Codigo.isEmpty())
+            return falha(QStringLiteral("linha %1: código vazio").arg(linha.Numero));
+        r.Ex = campo(cEx);
+        const QString tipo = campo(cTipo);
+        bool ok = true;
+        r.Tipo = tipo.isEmpty() ? 0 : tipo.toInt(&ok);
+        if (!ok)
+            return falha(QStringLiteral("linha %1: tipo \"%2\" não é um número")
+                             .arg(linha.Numero)
+                             .arg(tipo));
+        r.Descricao = campo(cDescricao);
+        const std::pair<EColuna, double *> taxas[] = {{cNacionalFederal, &r.NacionalFederal},
+                                                      {cImportadosFederal, &r.ImportadosFederal},
+                                                      {cEstadual, &r.Estadual},
+                                                      {cMunicipal, &r.Municipal}};
+        for (const auto &[coluna, destino] : taxas)
+            if (!LeTaxa(campo(coluna), *destino))
+                return falha(QStringLiteral("linha %1: alíquota \"%2\" (%3) não é um número")
+                                 .arg(linha.Numero)
+                                 .arg(campo(coluna), QLatin1String(kNomesColunas[size_t(coluna)])));
+        if (l == 1) {
+            inicio = QDate::fromString(campo(cVigenciaInicio), QStringLiteral("dd/MM/yyyy"));
+            fim = QDate::fromString(campo(cVigenciaFim), QStringLiteral("dd/MM/yyyy"));
+            if (!inicio.isValid() || !fim.isValid())
+                return falha(QStringLiteral("linha %1: vigência \"%2\" a \"%3\" não é uma data")
+                                 .arg(linha.Numero)
+                                 .arg(campo(cVigenciaInicio), campo(cVigenciaFim)));
+            versao = campo(cVersao);
+            chave = campo(cChave);
+            fonte = campo(cFonte);
+        }
+        registros << r;
+    }
+
+    m_arquivo = nome;
+    m_erro.clear();
+    m_versao = versao;
+    m_chave = chave;
+    m_fonte = fonte;
+    m_inicio = inicio;
+    m_fim = fim;
+    m_registros = std::move(registros);
+    return true;
+}
