@@ -7,6 +7,7 @@
 #include "GeradorMovimento.h"
 
 #include "GeradorCatalogo.h"
+#include "MensagensNaSaida.h"
 
 #include "core/data/Consulta.h"
 #include "core/base/Mensagens.h"
@@ -29,23 +30,6 @@ namespace {
 
 constexpr int kAno = 2026;
 const TParametrosMovimento kParametros{kAno, 100000, 3000, 5000};
-
-// A benchmark has nobody to answer a message: it goes to the error output.
-class TMensagensNaSaida : public TApresentadorMensagens
-{
-public:
-    void Mensagem(TTipoMensagem, const QString &titulo, const QString &texto, int) override
-    {
-        fprintf(stderr, "%s: %s\n", qPrintable(titulo), qPrintable(texto));
-    }
-    bool Pergunta(TTipoMensagem, const QString &, const QString &, TTipoBotao padrao, int) override
-    {
-        return padrao == tbSim;
-    }
-    void MostraEspera(const QString &) override {}
-    void FechaEspera() override {}
-    void CaixaSimples(const QString &texto) override { fprintf(stderr, "%s\n", qPrintable(texto)); }
-};
 
 QString BancoDoAno()
 {
