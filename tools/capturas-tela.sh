@@ -12,7 +12,8 @@ mkdir -p "$SAIDA"
 SAIDA="$(cd "$SAIDA" && pwd)"
 PDV="$BUILD/pdv"
 VITRINE="$BUILD/tests/vitrine_mensagens"
-[ -x "$PDV" ] && [ -x "$VITRINE" ] || { echo "compile antes: ./pdv build" >&2; exit 1; }
+TRIBUTACAO="$BUILD/tests/vitrine_tributacao"
+[ -x "$PDV" ] && [ -x "$VITRINE" ] && [ -x "$TRIBUTACAO" ] || { echo "compile antes: ./pdv build" >&2; exit 1; }
 
 TEMP="$(mktemp -d)"
 TELA=":$(( 70 + $$ % 20 ))"
@@ -108,6 +109,19 @@ for tipo in erro sucesso aviso informacao pergunta espera; do
   PIDS+=($p)
   if [ "$tipo" = espera ]; then sleep 1.5; else espera_janela '::: MENSAGEM DO SISTEMA :::' 10; sleep 0.5; fi
   foto "6-mensagem-$tipo"
+  kill "$p" 2>/dev/null || true
+  wait "$p" 2>/dev/null || true
+done
+
+# The tax-data windows on the demo shop's code tables.
+for janela in 'cfop:' 'ncm:CERVEJA' 'cest:' 'correcao:'; do
+  nome="${janela%%:*}"; texto="${janela#*:}"
+  PDV_PASTA="$PASTA" "$TRIBUTACAO" "$nome" "$texto" &
+  p=$!
+  PIDS+=($p)
+  espera_janela 'Formulário :' 15
+  sleep 0.8
+  foto "7-tributacao-$nome"
   kill "$p" 2>/dev/null || true
   wait "$p" 2>/dev/null || true
 done

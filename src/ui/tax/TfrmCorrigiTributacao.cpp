@@ -184,6 +184,9 @@ QComboBox *TfrmCorrigiTributacao::CriaLista(const QString &nome, TCadeiaDados &c
 {
     auto *combo = new QComboBox(this);
     combo->setObjectName(QStringLiteral("cmb") + nome);
+    // Long descriptions are cut in the closed list, shown whole when it opens.
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    combo->setMinimumContentsLength(24);
     combo->setModel(cadeia.Modelo());
     const int rotulo = cadeia.Modelo()->record().indexOf(QStringLiteral("ROTULO"));
     if (rotulo >= 0)

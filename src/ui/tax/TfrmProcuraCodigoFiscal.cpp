@@ -112,7 +112,7 @@ void TfrmProcuraCodigoFiscal::AjustaColunas()
         if (!titulo.isEmpty())
             modelo->setHeaderData(c, Qt::Horizontal, titulo);
         if (nome == QLatin1String("CODIGO") && m_tabela == TTabelaFiscal::CFOP)
-            modelo->setHeaderData(c, Qt::Horizontal, int(Qt::AlignCenter), Qt::TextAlignmentRole);
+            m_zebrado->ColunasCentralizadas.insert(c);
     }
     grdCodigos->horizontalHeader()->setStretchLastSection(true);
 }
