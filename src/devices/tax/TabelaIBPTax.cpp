@@ -62,35 +62,36 @@ struct TLinhaCsv
 
 bool DivideCsv(const QString &texto, QVector<TLinhaCsv> &linhas, QString &erro)
 {
-    const qsizetype n = texto.size();
-    qsizetype i = 0;
+    const QChar *p = texto.constData();
+    const QChar *const fim = p + texto.size();
+    auto fimDeCampo = [](QChar c) { return c == u';' || c == u'\r' || c == u'\n'; };
     int numeroLinha = 1;
-    while (i < n) {
+    while (p < fim) {
         TLinhaCsv linha;
         linha.Numero = numeroLinha;
-        QString campo;
-        bool fimRegistro = false;
-        while (!fimRegistro) {
-            if (i < n && texto[i] == u'"') {
-                // Quoted field: up to the closing quote.
-                ++i;
+        linha.Campos.reserve(16);
+        for (;;) {
+            if (p < fim && *p == u'"') {
+                // Quoted field: up to the closing quote; "" inside is one quote.
+                QString campo;
+                const QChar *inicio = ++p;
                 bool fechado = false;
-                while (i < n) {
-                    const QChar c = texto[i];
-                    if (c == u'"') {
-                        if (i + 1 < n && texto[i + 1] == u'"') {
+                while (p < fim) {
+                    if (*p == u'"') {
+                        campo.append(inicio, p - inicio);
+                        if (p + 1 < fim && p[1] == u'"') {
                             campo += u'"';
-                            i += 2;
+                            p += 2;
+                            inicio = p;
                             continue;
                         }
-                        ++i;
+                        ++p;
                         fechado = true;
                         break;
                     }
-                    if (c == u'\n')
+                    if (*p == u'\n')
                         ++numeroLinha;
-                    campo += c;
-                    ++i;
+                    ++p;
                 }
                 if (!fechado) {
                     erro =
@@ -98,36 +99,35 @@ bool DivideCsv(const QString &texto, QVector<TLinhaCsv> &linhas, QString &erro)
                     return false;
                 }
                 // After the closing quote only a separator or the end of the line may come.
-                while (i < n && texto[i] == u' ')
-                    ++i;
-                if (i < n && texto[i] != u';' && texto[i] != u'\r' && texto[i] != u'\n') {
+                while (p < fim && *p == u' ')
+                    ++p;
+                if (p < fim && !fimDeCampo(*p)) {
                     erro = QStringLiteral("linha %1: texto depois das aspas de fechamento")
                                .arg(numeroLinha);
                     return false;
                 }
+                linha.Campos << campo;
             } else {
-                while (i < n && texto[i] != u';' && texto[i] != u'\r' && texto[i] != u'\n')
-                    campo += texto[i++];
+                const QChar *inicio = p;
+                while (p < fim && !fimDeCampo(*p))
+                    ++p;
+                linha.Campos << QString(inicio, p - inicio);
             }
-            linha.Campos << campo;
-            campo.clear();
-            if (i >= n) {
-                fimRegistro = true;
-            } else if (texto[i] == u';') {
-                ++i;
-            } else {
-                // \r\n, \n or a lone \r ends the record.
-                if (texto[i] == u'\r')
-                    ++i;
-                if (i < n && texto[i] == u'\n')
-                    ++i;
-                ++numeroLinha;
-                fimRegistro = true;
+            if (p < fim && *p == u';') {
+                ++p;
+                continue;
             }
+            // \r\n, \n, a lone \r or the end of the text ends the record.
+            if (p < fim && *p == u'\r')
+                ++p;
+            if (p < fim && *p == u'\n')
+                ++p;
+            ++numeroLinha;
+            break;
         }
         const bool vazia = linha.Campos.size() == 1 && linha.Campos.first().trimmed().isEmpty();
         if (!vazia)
-            linhas << linha;
+            linhas << std::move(linha);
     }
     return true;
 }

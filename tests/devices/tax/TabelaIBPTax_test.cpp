@@ -48,6 +48,12 @@ TEST(TabelaIBPTax, LeOsLayoutsPublicados)
               QStringLiteral("Leite UHT com teor de gordura não superior a 1%"));
     EXPECT_DOUBLE_EQ(t.Registros()[1].NacionalFederal, 2.8);
 
+    // The last line without its line end, and a last empty field.
+    ASSERT_TRUE(
+        t.AbrirConteudo(kCabecalho + Linha("22030000", "Cervejas").replace("IBPT\r\n", "")));
+    ASSERT_EQ(t.Quantidade(), 1);
+    EXPECT_TRUE(t.Fonte().isEmpty());
+
     // Windows-1252 ("ç", "ã" and the en dash of 0x96), Unix line ends, the
     // columns in another order than usual.
     const QByteArray latin1 = "versao;chave;codigo;ex;tipo;descricao;nacionalfederal;"
