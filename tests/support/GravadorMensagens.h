@@ -32,8 +32,12 @@ public:
             return padrao == tbSim;
         return Respostas.takeFirst();
     }
-    void MostraEspera(const QString &texto) override { Esperas << texto; }
-    void FechaEspera() override {}
+    void MostraEspera(const QString &texto) override
+    {
+        Esperas << texto;
+        EsperaAberta = true;
+    }
+    void FechaEspera() override { EsperaAberta = false; }
     void CaixaSimples(const QString &texto) override
     {
         Mensagens.append({tmInformation, QString(), texto, false, true});
@@ -50,4 +54,5 @@ public:
     QList<TMensagemGravada> Mensagens;
     QList<bool> Respostas;
     QStringList Esperas;
+    bool EsperaAberta = false; // the wait window, as the program left it
 };

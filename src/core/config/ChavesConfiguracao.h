@@ -142,4 +142,13 @@ namespace RelatorioFalha {
 // A folder that receives a copy of every crash report; empty: the program folder only.
 inline constexpr TChaveTexto PASTA_COPIA{"RELATORIO_FALHA", "PASTA_COPIA", ""};
 } // namespace RelatorioFalha
+
+namespace Atualizacao {
+inline constexpr TChaveTexto FTP_HOST{"ATUALIZACAO", "FTP_HOST", ""};
+inline constexpr TChaveTexto FTP_USUARIO{"ATUALIZACAO", "FTP_USUARIO", ""};
+inline constexpr TChaveTexto FTP_SENHA{"ATUALIZACAO", "FTP_SENHA", ""}; // a secret: kept protected (LeSegredo/GravaSegredo)
+inline constexpr TChaveInteiro FTP_PORTA{"ATUALIZACAO", "FTP_PORTA", 21};
+// A PEM file of the certificates to trust; empty: the system's trusted certificates.
+inline constexpr TChaveTexto FTP_CERTIFICADO_CA{"ATUALIZACAO", "FTP_CERTIFICADO_CA", ""};
+} // namespace Atualizacao
 } // namespace Chaves
