@@ -5,7 +5,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
+#include <QVarLengthArray>
 #include <array>
+#include <deque>
 
 namespace {
 
@@ -54,13 +56,16 @@ QString Decodifica(QByteArray bytes)
 // Splits the text into records of fields: ';' between fields, double quotes
 // around a field that holds ';', a quote ("" inside) or a line break. Each
 // record remembers the line it started on.
+// The fields point into the decoded text; a quoted field with "" inside is
+// kept, unescaped, in `escapados`.
 struct TLinhaCsv
 {
     int Numero = 0;
-    QStringList Campos;
+    QVarLengthArray<QStringView, 16> Campos;
 };
 
-bool DivideCsv(const QString &texto, QVector<TLinhaCsv> &linhas, QString &erro)
+bool DivideCsv(const QString &texto, QVector<TLinhaCsv> &linhas, std::deque<QString> &escapados,
+               QString &erro)
 {
     const QChar *p = texto.constData();
     const QChar *const fim = p + texto.size();
@@ -69,22 +74,26 @@ bool DivideCsv(const QString &texto, QVector<TLinhaCsv> &linhas, QString &erro)
     while (p < fim) {
         TLinhaCsv linha;
         linha.Numero = numeroLinha;
-        linha.Campos.reserve(16);
         for (;;) {
             if (p < fim && *p == u'"') {
                 // Quoted field: up to the closing quote; "" inside is one quote.
+                const QChar *abertura = ++p;
+                const QChar *inicio = p;
                 QString campo;
-                const QChar *inicio = ++p;
+                bool escapado = false;
                 bool fechado = false;
                 while (p < fim) {
                     if (*p == u'"') {
-                        campo.append(inicio, p - inicio);
                         if (p + 1 < fim && p[1] == u'"') {
+                            campo.append(inicio, p - inicio);
                             campo += u'"';
+                            escapado = true;
                             p += 2;
                             inicio = p;
                             continue;
                         }
+                        if (escapado)
+                            campo.append(inicio, p - inicio);
                         ++p;
                         fechado = true;
                         break;
@@ -106,12 +115,21 @@ bool DivideCsv(const QString &texto, QVector<TLinhaCsv> &linhas, QString &erro)
                                .arg(numeroLinha);
                     return false;
                 }
-                linha.Campos << campo;
+                if (escapado) {
+                    escapados.push_back(std::move(campo));
+                    linha.Campos.append(QStringView(escapados.back()));
+                } else {
+                    // Up to the closing quote (the blanks after it are not part of it).
+                    const QChar *fecha = p - 1;
+                    while (*fecha != u'"')
+                        --fecha;
+                    linha.Campos.append(QStringView(abertura, fecha - abertura));
+                }
             } else {
                 const QChar *inicio = p;
                 while (p < fim && !fimDeCampo(*p))
                     ++p;
-                linha.Campos << QString(inicio, p - inicio);
+                linha.Campos.append(QStringView(inicio, p - inicio));
             }
             if (p < fim && *p == u';') {
                 ++p;
@@ -133,24 +151,23 @@ bool DivideCsv(const QString &texto, QVector<TLinhaCsv> &linhas, QString &erro)
 }
 
 // A rate in percent: digits with '.' or ',' as the decimal separator.
-bool LeTaxa(const QString &texto, double &valor)
+bool LeTaxa(QStringView texto, double &valor)
 {
-    QString t = texto.trimmed();
-    if (t.isEmpty())
-        return false;
-    t.replace(u',', u'.');
-    int pontos = 0;
-    for (qsizetype i = 0; i < t.size(); ++i) {
-        const QChar c = t[i];
-        if (c == u'.')
-            ++pontos;
-        else if (!c.isDigit() || c.unicode() > 127)
+    const QStringView t = texto.trimmed();
+    int separadores = 0;
+    int digitos = 0;
+    for (const QChar c : t) {
+        if (c == u'.' || c == u',')
+            ++separadores;
+        else if (c >= u'0' && c <= u'9')
+            ++digitos;
+        else
             return false;
     }
-    if (pontos > 1 || t == QStringLiteral("."))
+    if (digitos == 0 || separadores > 1)
         return false;
     bool ok = false;
-    valor = t.toDouble(&ok);
+    valor = t.contains(u',') ? t.toString().replace(u',', u'.').toDouble(&ok) : t.toDouble(&ok);
     return ok;
 }
 
@@ -174,9 +191,11 @@ bool TTabelaIBPTax::AbrirConteudo(const QByteArray &conteudo, const QString &nom
         return false;
     };
 
+    const QString texto = Decodifica(conteudo);
     QVector<TLinhaCsv> linhas;
+    std::deque<QString> escapados;
     QString erro;
-    if (!DivideCsv(Decodifica(conteudo), linhas, erro))
+    if (!DivideCsv(texto, linhas, escapados, erro))
         return falha(erro);
     if (linhas.isEmpty())
         return falha(QStringLiteral("arquivo vazio"));
@@ -184,9 +203,9 @@ bool TTabelaIBPTax::AbrirConteudo(const QByteArray &conteudo, const QString &nom
     // The header names the columns; their order is taken from it.
     std::array<int, cTotalColunas> posicao;
     posicao.fill(-1);
-    const QStringList &cabecalho = linhas.first().Campos;
+    const auto &cabecalho = linhas.first().Campos;
     for (int i = 0; i < cabecalho.size(); ++i) {
-        const QString nomeColuna = cabecalho[i].trimmed().toLower();
+        const QString nomeColuna = cabecalho[i].trimmed().toString().toLower();
         for (int c = 0; c < cTotalColunas; ++c)
             if (nomeColuna == QLatin1String(kNomesColunas[size_t(c)]) && posicao[size_t(c)] < 0)
                 posicao[size_t(c)] = i;
@@ -209,21 +228,22 @@ bool TTabelaIBPTax::AbrirConteudo(const QByteArray &conteudo, const QString &nom
                              .arg(linha.Campos.size())
                              .arg(colunas));
         auto campo = [&](EColuna c) {
-            return posicao[size_t(c)] < 0 ? QString() : linha.Campos[posicao[size_t(c)]].trimmed();
+            return posicao[size_t(c)] < 0 ? QStringView()
+                                          : linha.Campos[posicao[size_t(c)]].trimmed();
         };
         TRegistroIBPT r;
-        r.Codigo = campo(cCodigo);
+        r.Codigo = campo(cCodigo).toString();
         if (r.Codigo.isEmpty())
             return falha(QStringLiteral("linha %1: código vazio").arg(linha.Numero));
-        r.Ex = campo(cEx);
-        const QString tipo = campo(cTipo);
+        r.Ex = campo(cEx).toString();
+        const QStringView tipo = campo(cTipo);
         bool ok = true;
         r.Tipo = tipo.isEmpty() ? 0 : tipo.toInt(&ok);
         if (!ok)
             return falha(QStringLiteral("linha %1: tipo \"%2\" não é um número")
                              .arg(linha.Numero)
                              .arg(tipo));
-        r.Descricao = campo(cDescricao);
+        r.Descricao = campo(cDescricao).toString();
         const std::pair<EColuna, double *> taxas[] = {{cNacionalFederal, &r.NacionalFederal},
                                                       {cImportadosFederal, &r.ImportadosFederal},
                                                       {cEstadual, &r.Estadual},
@@ -240,9 +260,9 @@ bool TTabelaIBPTax::AbrirConteudo(const QByteArray &conteudo, const QString &nom
                 return falha(QStringLiteral("linha %1: vigência \"%2\" a \"%3\" não é uma data")
                                  .arg(linha.Numero)
                                  .arg(campo(cVigenciaInicio), campo(cVigenciaFim)));
-            versao = campo(cVersao);
-            chave = campo(cChave);
-            fonte = campo(cFonte);
+            versao = campo(cVersao).toString();
+            chave = campo(cChave).toString();
+            fonte = campo(cFonte).toString();
         }
         registros << r;
     }
