@@ -2,7 +2,7 @@
 
 #include "core/sale/ConsultaCredenciadora.h"
 
-#include "ui/base/BarraTitulo.h"
+#include "ui/base/JanelaPesquisa.h"
 #include "devices/base/Erro.h"
 #include "core/base/Mensagens.h"
 #include "core/data/Tdm.h"
@@ -37,55 +37,18 @@ TfrmProcuraCredenciadora::TfrmProcuraCredenciadora(QWidget *parent) : TFormBaseP
     setObjectName(QStringLiteral("frmProcuraCredenciadora"));
     setWindowTitle(QStringLiteral("Formulário :- Pesquisa de Credenciadora de Cartão"));
     resize(640, 460);
-    setStyleSheet(EstiloBarraTitulo(this) + QStringLiteral(
-        "QLabel#lblPesquisa { color: #1f3a5f; font: bold 10pt \"Arial\"; }"
-        "QLineEdit#edtPesquisa { font: bold 14pt \"Arial\"; padding: 3px; }"
-        "QTableView { font: 11pt \"Arial\"; }"
-        "QPushButton { font: bold 10pt \"Arial\"; min-height: 32px; padding: 0 16px; }"));
-
-    const TBarraTitulo barra = CriaBarraTitulo(this, QStringLiteral("CONSULTAR CREDENCIADORA DE CARTÃO"), false);
-    lblTitulo = barra.lblTitulo;
-
-    auto *lblPesquisa = new QLabel(QStringLiteral("Pesquisar:"), this);
-    lblPesquisa->setObjectName(QStringLiteral("lblPesquisa"));
-    edtPesquisa = new QLineEdit(this);
-    edtPesquisa->setObjectName(QStringLiteral("edtPesquisa"));
-    edtPesquisa->setPlaceholderText(QStringLiteral("Código ou Descrição"));
-    connect(edtPesquisa, &QLineEdit::textChanged, this, &TfrmProcuraCredenciadora::Pesquisar);
-
-    grdCredenciadora = new QTableView(this);
-    grdCredenciadora->setObjectName(QStringLiteral("grdCredenciadora"));
+    m_controles = MontaJanelaPesquisa(this, QStringLiteral("CONSULTAR CREDENCIADORA DE CARTÃO"),
+                                      QStringLiteral("Código ou Descrição"), QStringLiteral("grdCredenciadora"));
+    lblTitulo = m_controles.lblTitulo;
+    edtPesquisa = m_controles.edtPesquisa;
+    grdCredenciadora = m_controles.grade;
+    btnSelecionar = m_controles.btnSelecionar;
+    btnFechar = m_controles.btnFechar;
     grdCredenciadora->setModel(Credenciadoras().Modelo());
-    grdCredenciadora->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grdCredenciadora->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grdCredenciadora->setSelectionMode(QAbstractItemView::SingleSelection);
+    connect(edtPesquisa, &QLineEdit::textChanged, this, &TfrmProcuraCredenciadora::Pesquisar);
     connect(grdCredenciadora, &QTableView::doubleClicked, this, &TfrmProcuraCredenciadora::Selecionar);
-
-    btnSelecionar = new QPushButton(QStringLiteral("Selecionar (F5)"), this);
-    btnSelecionar->setObjectName(QStringLiteral("btnSelecionar"));
-    btnFechar = new QPushButton(QStringLiteral("Fechar (ESC)"), this);
-    btnFechar->setObjectName(QStringLiteral("btnFechar"));
-    for (QPushButton *b : {btnSelecionar, btnFechar}) {
-        b->setAutoDefault(false);
-        b->setFocusPolicy(Qt::NoFocus);
-    }
     connect(btnSelecionar, &QPushButton::clicked, this, &TfrmProcuraCredenciadora::Selecionar);
     connect(btnFechar, &QPushButton::clicked, this, &QWidget::close);
-
-    auto *conteudo = new QVBoxLayout;
-    conteudo->setContentsMargins(16, 12, 16, 16);
-    conteudo->addWidget(lblPesquisa);
-    conteudo->addWidget(edtPesquisa);
-    conteudo->addWidget(grdCredenciadora, 1);
-    auto *botoes = new QHBoxLayout;
-    botoes->addStretch(1);
-    botoes->addWidget(btnSelecionar);
-    botoes->addWidget(btnFechar);
-    conteudo->addLayout(botoes);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(barra.pnlTitulo);
-    layout->addLayout(conteudo, 1);
 
     Pesquisar();
     edtPesquisa->setFocus();
@@ -124,6 +87,8 @@ bool TfrmProcuraCredenciadora::TeclaPressionada(QKeyEvent *evento)
 {
     if (evento->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
         return TFormBasePesquisa::TeclaPressionada(evento);
+    if (SetasPercorremGrade(evento, focusWidget(), m_controles))
+        return true;
     switch (evento->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
@@ -134,19 +99,6 @@ bool TfrmProcuraCredenciadora::TeclaPressionada(QKeyEvent *evento)
     case Qt::Key_Escape:
         close();
         return true;
-    case Qt::Key_Down:
-    case Qt::Key_Up:
-        // From the search field the arrows walk the rows.
-        if (focusWidget() == edtPesquisa) {
-            const int linhas = grdCredenciadora->model()->rowCount();
-            if (linhas == 0)
-                return true;
-            const int atual = grdCredenciadora->currentIndex().isValid() ? grdCredenciadora->currentIndex().row() : -1;
-            const int proxima = std::clamp(atual + (evento->key() == Qt::Key_Down ? 1 : -1), 0, linhas - 1);
-            grdCredenciadora->selectRow(proxima);
-            return true;
-        }
-        break;
     default:
         break;
     }

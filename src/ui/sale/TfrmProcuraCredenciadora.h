@@ -2,6 +2,7 @@
 // The card-acquirer lookup: the acquirers of CREDENCIADORA_CARTAO, narrowed by
 // what is typed (code or description); F2, F5, Enter or a double click on a row
 // hands its code to whoever opened the lookup and closes it; Esc closes.
+#include "ui/base/JanelaPesquisa.h"
 #include "ui/base/TFormBase.h"
 
 #include <QString>
@@ -38,4 +39,7 @@ public:
 
 protected:
     bool TeclaPressionada(QKeyEvent *evento) override;
+
+private:
+    TControlesPesquisa m_controles;
 };

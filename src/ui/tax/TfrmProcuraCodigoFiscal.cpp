@@ -3,7 +3,7 @@
 #include "core/base/Mensagens.h"
 #include "core/data/CadeiaDados.h"
 #include "devices/base/Erro.h"
-#include "ui/base/BarraTitulo.h"
+#include "ui/base/JanelaPesquisa.h"
 #include "ui/base/ModeloZebrado.h"
 
 #include <QHBoxLayout>
@@ -25,22 +25,13 @@ TfrmProcuraCodigoFiscal::TfrmProcuraCodigoFiscal(const TDesenho &desenho, QWidge
     setObjectName(desenho.Nome);
     setWindowTitle(desenho.Titulo);
     resize(760, 500);
-    setStyleSheet(
-        EstiloBarraTitulo(this)
-        + QStringLiteral(
-            "QLabel#lblPesquisa { color: #1f3a5f; font: bold 10pt \"Arial\"; }"
-            "QLineEdit#edtPesquisa { font: bold 14pt \"Arial\"; padding: 3px; }"
-            "QTableView { font: 11pt \"Arial\"; }"
-            "QPushButton { font: bold 10pt \"Arial\"; min-height: 32px; padding: 0 16px; }"));
-
-    const TBarraTitulo barra = CriaBarraTitulo(this, desenho.Cabecalho, false);
-    lblTitulo = barra.lblTitulo;
-
-    auto *lblPesquisa = new QLabel(QStringLiteral("Pesquisar:"), this);
-    lblPesquisa->setObjectName(QStringLiteral("lblPesquisa"));
-    edtPesquisa = new QLineEdit(this);
-    edtPesquisa->setObjectName(QStringLiteral("edtPesquisa"));
-    edtPesquisa->setPlaceholderText(desenho.Dica);
+    m_controles =
+        MontaJanelaPesquisa(this, desenho.Cabecalho, desenho.Dica, QStringLiteral("grdCodigos"));
+    lblTitulo = m_controles.lblTitulo;
+    edtPesquisa = m_controles.edtPesquisa;
+    grdCodigos = m_controles.grade;
+    btnSelecionar = m_controles.btnSelecionar;
+    btnFechar = m_controles.btnFechar;
     if (desenho.Maiusculas) {
         connect(edtPesquisa, &QLineEdit::textEdited, this, [this](const QString &texto) {
             const QString maiusculas = texto.toUpper();
@@ -52,43 +43,13 @@ TfrmProcuraCodigoFiscal::TfrmProcuraCodigoFiscal(const TDesenho &desenho, QWidge
         });
     }
     connect(edtPesquisa, &QLineEdit::textChanged, this, &TfrmProcuraCodigoFiscal::Pesquisar);
-
-    grdCodigos = new QTableView(this);
-    grdCodigos->setObjectName(QStringLiteral("grdCodigos"));
     m_zebrado = new TModeloZebrado(this);
     m_zebrado->setSourceModel(CadeiaFiscal(m_tabela).Modelo());
     grdCodigos->setModel(m_zebrado);
-    grdCodigos->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grdCodigos->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grdCodigos->setSelectionMode(QAbstractItemView::SingleSelection);
     grdCodigos->verticalHeader()->hide();
     connect(grdCodigos, &QTableView::doubleClicked, this, &TfrmProcuraCodigoFiscal::Selecionar);
-
-    btnSelecionar = new QPushButton(QStringLiteral("Selecionar (F5)"), this);
-    btnSelecionar->setObjectName(QStringLiteral("btnSelecionar"));
-    btnFechar = new QPushButton(QStringLiteral("Fechar (ESC)"), this);
-    btnFechar->setObjectName(QStringLiteral("btnFechar"));
-    for (QPushButton *b : {btnSelecionar, btnFechar}) {
-        b->setAutoDefault(false);
-        b->setFocusPolicy(Qt::NoFocus);
-    }
     connect(btnSelecionar, &QPushButton::clicked, this, &TfrmProcuraCodigoFiscal::Selecionar);
     connect(btnFechar, &QPushButton::clicked, this, &QDialog::reject);
-
-    auto *conteudo = new QVBoxLayout;
-    conteudo->setContentsMargins(16, 12, 16, 16);
-    conteudo->addWidget(lblPesquisa);
-    conteudo->addWidget(edtPesquisa);
-    conteudo->addWidget(grdCodigos, 1);
-    auto *botoes = new QHBoxLayout;
-    botoes->addStretch(1);
-    botoes->addWidget(btnSelecionar);
-    botoes->addWidget(btnFechar);
-    conteudo->addLayout(botoes);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(barra.pnlTitulo);
-    layout->addLayout(conteudo, 1);
 
     // Every row to begin with.
     Pesquisar();
@@ -149,6 +110,8 @@ bool TfrmProcuraCodigoFiscal::TeclaPressionada(QKeyEvent *evento)
 {
     if (evento->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
         return TFormBasePesquisa::TeclaPressionada(evento);
+    if (SetasPercorremGrade(evento, focusWidget(), m_controles))
+        return true;
     switch (evento->key()) {
     case Qt::Key_F5:
         btnSelecionar->click();
@@ -156,20 +119,6 @@ bool TfrmProcuraCodigoFiscal::TeclaPressionada(QKeyEvent *evento)
     case Qt::Key_Escape:
         btnFechar->click();
         return true;
-    case Qt::Key_Down:
-    case Qt::Key_Up:
-        // From the search field the arrows walk the rows.
-        if (focusWidget() == edtPesquisa) {
-            const int linhas = grdCodigos->model()->rowCount();
-            if (linhas > 0) {
-                const int atual =
-                    grdCodigos->currentIndex().isValid() ? grdCodigos->currentIndex().row() : -1;
-                grdCodigos->selectRow(
-                    std::clamp(atual + (evento->key() == Qt::Key_Down ? 1 : -1), 0, linhas - 1));
-            }
-            return true;
-        }
-        break;
     default:
         break;
     }

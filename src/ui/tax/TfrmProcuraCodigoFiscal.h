@@ -5,6 +5,7 @@
 // "Fechar (ESC)" closes with cancel. After OK the caller reads CodigoEscolhido()
 // and, whatever the result, ends the search (EncerraPesquisaCodigoFiscal).
 #include "core/tax/CodigosFiscais.h"
+#include "ui/base/JanelaPesquisa.h"
 #include "ui/base/TFormBase.h"
 
 class QKeyEvent;
@@ -47,6 +48,7 @@ protected:
 
 private:
     TTabelaFiscal m_tabela;
+    TControlesPesquisa m_controles;
     TModeloZebrado *m_zebrado = nullptr;
     void AjustaColunas();
 };
