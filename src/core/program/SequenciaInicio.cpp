@@ -4,6 +4,7 @@
 #include "core/base/PastaPrograma.h"
 #include "core/data/TConexao.h"
 #include "core/data/TdmConexao.h"
+#include "devices/base/Formatacao.h"
 #include "devices/tax/TabelaIBPTax.h"
 
 #include <QFileInfo>
@@ -44,7 +45,7 @@ void TSequenciaInicio::CarregaTabela(const QString &arquivo)
         GravaLogInicializacao(QStringLiteral("Tabela de Alíquotas carregada: %1 registros, versão %2, vigente até %3")
                                   .arg(TabelaIBPTax->Quantidade())
                                   .arg(TabelaIBPTax->Versao(),
-                                       TabelaIBPTax->VigenciaFim().toString(QStringLiteral("dd/MM/yyyy"))));
+                                       DataTexto(TabelaIBPTax->VigenciaFim())));
         return;
     }
     // The till still opens: the rates on documents come from the database.

@@ -8,18 +8,7 @@
 #include "core/tax/ImportacaoIBPT.h"
 
 #include <QFileInfo>
-
-namespace {
-
-// Runs its action when the scope ends, however it ends.
-template <typename F> struct TAoSair
-{
-    F acao;
-    ~TAoSair() { acao(); }
-};
-template <typename F> TAoSair(F) -> TAoSair<F>;
-
-} // namespace
+#include <QScopeGuard>
 
 void TAtualizacaoTabelaIBPT::AtualizaBotoesTributacao()
 {
@@ -30,7 +19,7 @@ void TAtualizacaoTabelaIBPT::AtualizaBotoesTributacao()
 
 void TAtualizacaoTabelaIBPT::Executa()
 {
-    TAoSair legenda{[this] { AtualizaBotoesTributacao(); }};
+    const auto legenda = qScopeGuard([this] { AtualizaBotoesTributacao(); });
     if (!MensagemConfimation(
             tmConfirmation, QStringLiteral("CONFIRMAÇÃO"),
             QStringLiteral("ESSA ATUALIZAÇÃO PODE DEMORAR ALGUNS MINUTOS, DESEJA CONTINUAR ?"),
@@ -40,7 +29,7 @@ void TAtualizacaoTabelaIBPT::Executa()
     QString arquivo;
     if (FTPConectado()) {
         ShowWaitMessage(QStringLiteral("Baixando tabela IBPT ..."));
-        TAoSair espera{[] { CloseWaitMessage(); }};
+        const auto espera = qScopeGuard([] { CloseWaitMessage(); });
         BaixaTabelaIBPT(ClienteFTPAtualizacao(), dm().Le(Chaves::Empresa::UF));
         arquivo = ArquivoNaPasta(QString::fromLatin1(NomeTabelaIBPT));
     } else if (MensagemConfimation(

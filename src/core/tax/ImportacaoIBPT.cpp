@@ -6,6 +6,7 @@
 #include "core/data/Tdm.h"
 #include "core/data/TdmConexao.h"
 #include "devices/base/Erro.h"
+#include "devices/base/Formatacao.h"
 #include "devices/tax/TabelaIBPTax.h"
 
 #include <QSqlError>
@@ -13,11 +14,10 @@
 
 QVector<TLinhaIBPT> StageTabelaIBPT(const TTabelaIBPTax &tabela)
 {
-    const QString formato = QStringLiteral("dd/MM/yyyy");
     const QString versao = tabela.Versao().left(10);
     const QString chave = tabela.Chave().left(10);
-    const QString inicio = tabela.VigenciaInicio().toString(formato);
-    const QString fim = tabela.VigenciaFim().toString(formato);
+    const QString inicio = DataTexto(tabela.VigenciaInicio());
+    const QString fim = DataTexto(tabela.VigenciaFim());
     QVector<TLinhaIBPT> linhas;
     linhas.reserve(tabela.Quantidade());
     for (const TRegistroIBPT &r : tabela.Registros()) {

@@ -1,5 +1,6 @@
 #include "devices/tax/TabelaIBPTax.h"
 
+#include "devices/base/Formatacao.h"
 #include "devices/posprinter/PaginaCodigo.h"
 
 #include <QFile>
@@ -254,8 +255,8 @@ bool TTabelaIBPTax::AbrirConteudo(const QByteArray &conteudo, const QString &nom
                                  .arg(linha.Numero)
                                  .arg(campo(coluna), QLatin1String(kNomesColunas[size_t(coluna)])));
         if (l == 1) {
-            inicio = QDate::fromString(campo(cVigenciaInicio), QStringLiteral("dd/MM/yyyy"));
-            fim = QDate::fromString(campo(cVigenciaFim), QStringLiteral("dd/MM/yyyy"));
+            inicio = LeData(campo(cVigenciaInicio).toString());
+            fim = LeData(campo(cVigenciaFim).toString());
             if (!inicio.isValid() || !fim.isValid())
                 return falha(QStringLiteral("linha %1: vigência \"%2\" a \"%3\" não é uma data")
                                  .arg(linha.Numero)

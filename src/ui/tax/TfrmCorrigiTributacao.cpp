@@ -77,12 +77,18 @@ TfrmCorrigiTributacao::TfrmCorrigiTributacao(const TTributacaoProduto &item, QWi
                   QStringLiteral("PROCURAR NCM"), edtNCM, btnProcurarNCM, 1);
     campoComBusca(QStringLiteral("CEST"), QStringLiteral("CEST"), item.CEST,
                   QStringLiteral("PROCURAR CEST"), edtCEST, btnProcurarCEST, 2);
-    connect(btnProcurarCFOP, &QToolButton::clicked, this,
-            [this] { Procura<TfrmProcuraCFOP>(edtCFOP); });
-    connect(btnProcurarNCM, &QToolButton::clicked, this,
-            [this] { Procura<TfrmProcurarNCM>(edtNCM); });
-    connect(btnProcurarCEST, &QToolButton::clicked, this,
-            [this] { Procura<TfrmProcuraCEST>(edtCEST); });
+    connect(btnProcurarCFOP, &QToolButton::clicked, this, [this] {
+        TfrmProcuraCFOP janela(this);
+        Procura(janela, edtCFOP);
+    });
+    connect(btnProcurarNCM, &QToolButton::clicked, this, [this] {
+        TfrmProcurarNCM janela(this);
+        Procura(janela, edtNCM);
+    });
+    connect(btnProcurarCEST, &QToolButton::clicked, this, [this] {
+        TfrmProcuraCEST janela(this);
+        Procura(janela, edtCEST);
+    });
 
     // The four lists, each on the item's own code (blank when it has none).
     try {
@@ -195,36 +201,34 @@ QComboBox *TfrmCorrigiTributacao::CriaLista(const QString &nome, TCadeiaDados &c
     return combo;
 }
 
-template <typename TJanela> void TfrmCorrigiTributacao::Procura(QLineEdit *campo)
+void TfrmCorrigiTributacao::Procura(TfrmProcuraCodigoFiscal &janela, QLineEdit *campo)
 {
-    TJanela janela(this);
     const bool ok = janela.exec() == QDialog::Accepted;
     const QString codigo = janela.CodigoEscolhido();
     // Whatever the answer, the next search starts from every row.
-    EncerraPesquisaCodigoFiscal(campo == edtCFOP  ? TTabelaFiscal::CFOP
-                                : campo == edtNCM ? TTabelaFiscal::NCM
-                                                  : TTabelaFiscal::CEST);
+    EncerraPesquisaCodigoFiscal(janela.Tabela());
     if (ok)
         campo->setText(codigo);
 }
 
 TTributacaoProduto TfrmCorrigiTributacao::Tributacao() const
 {
-    auto codigo = [](const QComboBox *combo) {
-        const auto *modelo = qobject_cast<const QSqlQueryModel *>(combo->model());
-        if (!modelo || combo->currentIndex() < 0)
-            return QString();
-        return modelo->record(combo->currentIndex()).value(QStringLiteral("CODIGO")).toString();
+    auto codigo = [](const QComboBox *combo, TListaSituacao lista) {
+        return combo->currentIndex() < 0
+                   ? QString()
+                   : CadeiaSituacao(lista)
+                         .Valor(combo->currentIndex(), QStringLiteral("CODIGO"))
+                         .toString();
     };
     TTributacaoProduto t;
     t.DESC_PROD = m_descricao;
     t.NCM = edtNCM->text();
     t.CFOP = edtCFOP->text();
     t.CEST = edtCEST->text();
-    t.CSOSN = codigo(cmbCSOSN);
-    t.PIS = codigo(cmbPIS);
-    t.COFINS = codigo(cmbCOFINS);
-    t.ORIGEM = codigo(cmbOrigem);
+    t.CSOSN = codigo(cmbCSOSN, TListaSituacao::CSOSN);
+    t.PIS = codigo(cmbPIS, TListaSituacao::PIS);
+    t.COFINS = codigo(cmbCOFINS, TListaSituacao::COFINS);
+    t.ORIGEM = codigo(cmbOrigem, TListaSituacao::Origem);
     return t;
 }
 

@@ -15,6 +15,7 @@ class QLineEdit;
 class QPushButton;
 class QToolButton;
 class TCadeiaDados;
+class TfrmProcuraCodigoFiscal;
 
 class TfrmCorrigiTributacao : public TFormBase
 {
@@ -49,6 +50,6 @@ protected:
 private:
     QString m_descricao;
     QComboBox *CriaLista(const QString &nome, TCadeiaDados &cadeia, const QString &codigo);
-    // Opens a search window and puts the chosen code into `campo`.
-    template <typename TJanela> void Procura(QLineEdit *campo);
+    // Shows a search window and puts the chosen code into `campo`.
+    void Procura(TfrmProcuraCodigoFiscal &janela, QLineEdit *campo);
 };

@@ -20,6 +20,7 @@ class TfrmProcuraCodigoFiscal : public TFormBasePesquisa
     Q_OBJECT
 
 public:
+    TTabelaFiscal Tabela() const { return m_tabela; }
     // The chosen row's code (CODIGO; for the CEST search, CEST); empty without a row.
     QString CodigoEscolhido() const;
 
