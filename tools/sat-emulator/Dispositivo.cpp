@@ -3,12 +3,14 @@
 #include <dlfcn.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <vector>
 
 extern "C" const char *ConsultarSAT(int numeroSessao);
 
@@ -137,8 +139,7 @@ void TDispositivo::Prepara()
         m_log = nullptr;
         m_config = TArquivo{};
         m_estado = TArquivo{};
-        m_sessoes.clear();
-        m_ordemSessoes.clear();
+        CarregaSessoes();
     }
     Recarrega(m_pasta + "/config.ini", m_config);
     Recarrega(m_pasta + "/estado.ini", m_estado);
@@ -268,24 +269,54 @@ TChavesSAT &TDispositivo::Chaves()
     return m_chaves;
 }
 
+// The answers live in files, one per session, so that they outlast the
+// program that made the calls (the device is a box of its own).
+void TDispositivo::CarregaSessoes()
+{
+    m_ordemSessoes.clear();
+    std::error_code ec;
+    std::vector<std::pair<std::filesystem::file_time_type, int>> achadas;
+    for (auto it = std::filesystem::directory_iterator(m_pasta + "/sessoes", ec);
+         !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+        const std::string nome = it->path().filename().string();
+        if (nome.empty() || nome.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        achadas.emplace_back(it->last_write_time(ec), std::stoi(nome));
+    }
+    std::sort(achadas.begin(), achadas.end());
+    for (const auto &a : achadas)
+        m_ordemSessoes.push_back(a.second);
+}
+
 void TDispositivo::GuardaSessao(int sessao, const std::string &resposta)
 {
-    if (m_sessoes.find(sessao) == m_sessoes.end()) {
-        m_ordemSessoes.push_back(sessao);
-        if (m_ordemSessoes.size() > 100) {
-            m_sessoes.erase(m_ordemSessoes.front());
-            m_ordemSessoes.pop_front();
-        }
+    const std::string pasta = m_pasta + "/sessoes";
+    std::error_code ec;
+    std::filesystem::create_directories(pasta, ec);
+    const std::string caminho = pasta + "/" + std::to_string(sessao);
+    {
+        std::ofstream f(caminho + ".tmp", std::ios::binary | std::ios::trunc);
+        f << resposta;
+        if (!f)
+            throw std::runtime_error("falha ao gravar a sessão do SAT");
     }
-    m_sessoes[sessao] = resposta;
+    std::filesystem::rename(caminho + ".tmp", caminho);
+    m_ordemSessoes.erase(std::remove(m_ordemSessoes.begin(), m_ordemSessoes.end(), sessao), m_ordemSessoes.end());
+    m_ordemSessoes.push_back(sessao);
+    while (m_ordemSessoes.size() > 100) {
+        std::filesystem::remove(pasta + "/" + std::to_string(m_ordemSessoes.front()), ec);
+        m_ordemSessoes.pop_front();
+    }
 }
 
 bool TDispositivo::Sessao(int sessao, std::string &resposta) const
 {
-    auto i = m_sessoes.find(sessao);
-    if (i == m_sessoes.end())
+    std::ifstream f(m_pasta + "/sessoes/" + std::to_string(sessao), std::ios::binary);
+    if (!f)
         return false;
-    resposta = i->second;
+    std::ostringstream s;
+    s << f.rdbuf();
+    resposta = s.str();
     return true;
 }
 

@@ -43,7 +43,8 @@ public:
 
     TChavesSAT &Chaves();
 
-    // Answers kept for ConsultarNumeroSessao (the last 100 sessions).
+    // Answers kept for ConsultarNumeroSessao (the last 100 sessions), in the
+    // folder "sessoes" of the state folder.
     void GuardaSessao(int sessao, const std::string &resposta);
     bool Sessao(int sessao, std::string &resposta) const;
 
@@ -64,7 +65,7 @@ private:
     std::FILE *m_log = nullptr; // kept open: the device logs every call
     TArquivo m_config, m_estado;
     TChavesSAT m_chaves;
-    std::map<int, std::string> m_sessoes;
+    void CarregaSessoes();
     std::deque<int> m_ordemSessoes;
 };
 

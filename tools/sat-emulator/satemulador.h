@@ -10,7 +10,8 @@
  * PDV_SAT_EMULADOR_PASTA, else "sat-emulador" beside the library file.
  * "config.ini" there (key=value lines, '#' comments) overrides the defaults;
  * "estado.ini" holds what the device changed itself (counter, last CF-e,
- * activation code, lock); "sat.log" is its log; "sat-chave.pem" and
+ * activation code, lock); "sessoes" keeps the answers of the last 100 calls
+ * (for ConsultarNumeroSessao, after a restart too); "sat.log" is its log; "sat-chave.pem" and
  * "sat-certificado.pem" are made on first use.
  *
  * All calls are serialised by one lock inside the library.

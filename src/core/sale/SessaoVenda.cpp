@@ -394,28 +394,36 @@ bool TSessaoVenda::Gravar()
         if (gravouParcelas && modulo.Le(Chaves::Geral::IMPRIMIR_CARNE_AUTOMATICAMENTE))
             ImprimirCarne(ParcelasDaVenda(venda.FNumeroVenda), venda.FNomeCliente,
                           modulo.Le(Chaves::Geral::VISUALIZAR_CARNE));
-
-        // The fiscal question is offered only once a fiscal issuing exists.
-        const bool fiscal = modulo.Le(Chaves::Geral::POSSUI_APARELHO_SAT) && modulo.ConfigSAT
-                            && static_cast<bool>(Etapas.EmitirDocumentoFiscal);
-        if (fiscal
-            && MensagemConfimation(tmConfirmation, QStringLiteral("CONFIRMAÇÃO"),
-                                   QStringLiteral("DESEJA EMITIR CUPOM FISCAL ?"))) {
-            if (!Busca_ItemPedido(venda.FNumeroVenda))
-                throw EErro(QStringLiteral("NÃO EXISTEM ITENS NESSE PEDIDO !"));
-            Etapas.EmitirDocumentoFiscal(venda.FNumeroVenda);
-        } else {
-            EnviarImpressaoSimples();
-        }
-
         transacao.Confirma();
     } catch (const std::exception &e) {
         // Nothing was stored: the sale stays on the till, to be settled again.
         DesfazPagamentoVenda(venda);
         throw EErro(QStringLiteral("Erro ao gravar Venda:") + QLatin1Char('\r') + TextoErro(e));
     }
-
     FecharPagamento();
+
+    // The sale is stored before its fiscal document is issued: a document the
+    // device accepts always has its sale behind it, and a sale whose document
+    // fails stays stored without one, to be sent again from the console.
+    try {
+        const bool fiscal = modulo.Le(Chaves::Geral::POSSUI_APARELHO_SAT) && modulo.ConfigSAT
+                            && static_cast<bool>(Etapas.EmitirDocumentoFiscal);
+        if (fiscal
+            && MensagemConfimation(tmConfirmation, QStringLiteral("CONFIRMAÇÃO"),
+                                   QStringLiteral("DESEJA EMITIR CUPOM FISCAL ?"))) {
+            if (Busca_ItemPedido(venda.FNumeroVenda))
+                Etapas.EmitirDocumentoFiscal(venda);
+            else
+                Alerta(QStringLiteral("NÃO EXISTEM ITENS NESSE PEDIDO !"));
+        } else {
+            EnviarImpressaoSimples();
+        }
+    } catch (const std::exception &e) {
+        MensagemStatusModal(tmErro, QStringLiteral("ALERTA"),
+                            QStringLiteral("A VENDA %1 FOI GRAVADA.\r\n").arg(venda.FNumeroVenda)
+                                + TextoMotivo(TextoErro(e)));
+    }
+
     venda.FinalizarVenda();
     AvisaEstado();
     return true;

@@ -104,21 +104,23 @@ public:
     // What the session asks of the program while it stores a sale.
     struct TEtapas
     {
-        // Issues the fiscal document of the stored sale (the issuing window);
-        // unset: the till has none yet and prints the plain receipt.
-        std::function<void(const QString &numeroVenda)> EmitirDocumentoFiscal;
+        // Issues the fiscal document of the sale just stored (the issuing
+        // window), its lines in the data module's item view; unset: the plain
+        // receipt.
+        std::function<void(const TTVenda &venda)> EmitirDocumentoFiscal;
     };
     TEtapas Etapas;
 
     // Stores the settled sale in one transaction: the sale, its active lines,
     // payments and instalments, the pre-sale closed, "VENDA - FINALIZADA"; the
-    // booklet when set to print by itself; then the fiscal document (when the
-    // shop has a SAT device and the operator wants it) or the plain receipt and
-    // its second copy, as the operator answers; then the commit. A refusal
-    // before the transaction is shown and false returned, the sale as it was.
-    // A failure inside rolls everything back, leaves the sale open to be settled
-    // again from the start and raises EErro ("Erro ao gravar Venda:" ...).
-    // Stored, the sale closes and a new empty one takes its place.
+    // booklet when set to print by itself; the commit. Then the fiscal document
+    // (when the shop has a SAT device and the operator wants it) or the plain
+    // receipt and its second copy, as the operator answers: a failure there is
+    // shown, and the sale stays stored. A refusal before the transaction is
+    // shown and false returned, the sale as it was. A failure inside rolls
+    // everything back, leaves the sale open to be settled again from the start
+    // and raises EErro ("Erro ao gravar Venda:" ...). Stored, the sale closes and
+    // a new empty one takes its place.
     bool Gravar();
 
     // The quote of the open sale on the till printer or on `impressora`; with

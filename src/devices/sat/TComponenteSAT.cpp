@@ -73,6 +73,43 @@ QString TComponenteSAT::CalcCFeCancNomeArq() const
     return QDir(pasta).filePath(ConfigArquivos.PrefixoArqCFeCanc + CFeCanc.infCFe.Chave() + QStringLiteral(".xml"));
 }
 
+void TComponenteSAT::SalvaSemPerderResposta(const std::function<void()> &salva)
+{
+    // The document was accepted: a file that cannot be written must not hide
+    // the answer from the caller, who records it (the XML with it).
+    try {
+        salva();
+    } catch (const std::exception &e) {
+        GravarLog(QStringLiteral("Documento aceito não salvo em arquivo: ") + TextoErro(e));
+    }
+}
+
+int TComponenteSAT::ReservarSessao()
+{
+    if (!m_sessaoReservada)
+        m_sessaoReservada = m_sessoes.Proximo();
+    return m_sessaoReservada;
+}
+
+QString TComponenteSAT::SalvarCFeVenda()
+{
+    if (!ConfigArquivos.SalvarCFe)
+        return {};
+    const QString arquivo = CalcCFeNomeArq();
+    CFe.NomeArquivo = SalvaTexto(QFileInfo(arquivo).path(), QFileInfo(arquivo).fileName(), CFe.XMLOriginal);
+    return CFe.NomeArquivo;
+}
+
+QString TComponenteSAT::SalvarCFeCancelamento()
+{
+    if (!ConfigArquivos.SalvarCFeCanc)
+        return {};
+    const QString arquivo = CalcCFeCancNomeArq();
+    CFeCanc.NomeArquivo =
+        SalvaTexto(QFileInfo(arquivo).path(), QFileInfo(arquivo).fileName(), CFeCanc.XMLOriginal);
+    return CFeCanc.NomeArquivo;
+}
+
 QString TComponenteSAT::SalvarEnvioCFe()
 {
     // A CF-e the device never saw has no key yet: the moment names it.
@@ -231,7 +268,8 @@ const TRespostaSAT &TComponenteSAT::Chamar(const char *funcao, TLayoutResposta l
         throw EErro(m_erroInicializacao.isEmpty() ? QStringLiteral("Componente SAT não inicializado")
                                                   : m_erroInicializacao);
     }
-    m_numeroSessao = m_sessoes.Proximo();
+    m_numeroSessao = m_sessaoReservada ? m_sessaoReservada : m_sessoes.Proximo();
+    m_sessaoReservada = 0;
     const QString nome = QString::fromLatin1(funcao);
     QString linha = QStringLiteral("%1 (sessão %2)").arg(nome).arg(m_numeroSessao);
     if (m_chamadaComCodigo)
@@ -284,10 +322,7 @@ const TRespostaSAT &TComponenteSAT::EnviarDadosVenda(const QString &dadosVenda)
                    QStringLiteral("ENV-%1.xml").arg(m_numeroSessao, 6, 10, QLatin1Char('0')), dados);
     if (Resposta.codigoDeRetorno == 6000 && !Resposta.XML.isEmpty()) {
         CFe.SetXMLString(Resposta.XML);
-        if (ConfigArquivos.SalvarCFe) {
-            const QString arquivo = CalcCFeNomeArq();
-            CFe.NomeArquivo = SalvaTexto(QFileInfo(arquivo).path(), QFileInfo(arquivo).fileName(), CFe.XMLOriginal);
-        }
+        SalvaSemPerderResposta([this] { SalvarCFeVenda(); });
     }
     return Resposta;
 }
@@ -304,11 +339,7 @@ const TRespostaSAT &TComponenteSAT::CancelarUltimaVenda(const QString &chave, co
                    QStringLiteral("ENV-CANC-%1.xml").arg(m_numeroSessao, 6, 10, QLatin1Char('0')), dados);
     if (Resposta.codigoDeRetorno == 7000 && !Resposta.XML.isEmpty()) {
         CFeCanc.SetXMLString(Resposta.XML);
-        if (ConfigArquivos.SalvarCFeCanc) {
-            const QString arquivo = CalcCFeCancNomeArq();
-            CFeCanc.NomeArquivo =
-                SalvaTexto(QFileInfo(arquivo).path(), QFileInfo(arquivo).fileName(), CFeCanc.XMLOriginal);
-        }
+        SalvaSemPerderResposta([this] { SalvarCFeCancelamento(); });
     }
     return Resposta;
 }

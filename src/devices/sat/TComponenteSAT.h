@@ -121,7 +121,8 @@ public:
     const TRespostaSAT &AtivarSAT(int subComando, const QString &CNPJ, int cUF);
     const TRespostaSAT &ComunicarCertificadoICPBRASIL(const QString &certificado);
     // Sends `dadosVenda`, or the current CF-e when empty. On 6000 the
-    // returned CF-e is loaded into `CFe` and saved when so configured.
+    // returned CF-e is loaded into `CFe` and saved when so configured (a file
+    // that cannot be written is logged, and `CFe.NomeArquivo` stays empty).
     const TRespostaSAT &EnviarDadosVenda(const QString &dadosVenda = {});
     // Cancels with `chave` and `dadosCancelamento`, or those of `CFeCanc`. On
     // 7000 the returned cancellation is loaded into `CFeCanc` and saved.
@@ -142,6 +143,14 @@ public:
 
     // The number given to the last device call.
     int numeroSessao() const { return m_numeroSessao; }
+    // Draws the number the next device call will carry, so that it can be
+    // recorded before the call (and its answer asked for again afterwards).
+    int ReservarSessao();
+
+    // Saves the current sale CF-e / cancellation (as the device returned it) to
+    // its folder when so configured; returns the file, empty when not saved.
+    QString SalvarCFeVenda();
+    QString SalvarCFeCancelamento();
 
     // ---- extratos of the current CF-e (and of its cancellation) through
     // `Extrato`; EErro when none is set ----
@@ -170,6 +179,7 @@ private:
     // Runs `chamada` with a new session number unless the model has no device.
     template <typename F>
     const TRespostaSAT &Chamar(const char *funcao, TLayoutResposta layout, const QString &parametros, F chamada);
+    void SalvaSemPerderResposta(const std::function<void()> &salva);
     QString SalvaTexto(const QString &pasta, const QString &nome, const QString &texto) const;
 
     TBibliotecaSAT m_biblioteca;
@@ -177,6 +187,7 @@ private:
     QString m_erroInicializacao;
     TGeradorSessao m_sessoes;
     int m_numeroSessao = 0;
+    int m_sessaoReservada = 0;
     QSet<QString> m_segredos;
     QString m_codigoDaChamada;
     bool m_chamadaComCodigo = false;

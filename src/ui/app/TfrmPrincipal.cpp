@@ -300,7 +300,11 @@ void TfrmPrincipal::FormShow()
 
 void TfrmPrincipal::VerificaDiasSemEnviarSAT()
 {
-    if (!dm().Le(Chaves::Geral::POSSUI_APARELHO_SAT) || !Ganchos.DiasSemEnviarSAT)
+    if (!dm().Le(Chaves::Geral::POSSUI_APARELHO_SAT))
+        return;
+    if (Ganchos.ConciliaDocumentosFiscais && dm().ConfigSAT)
+        Ganchos.ConciliaDocumentosFiscais();
+    if (!Ganchos.DiasSemEnviarSAT)
         return;
     try {
         const int dias = Ganchos.DiasSemEnviarSAT();

@@ -32,6 +32,7 @@ struct TGanchosPrincipal
     std::function<void()> AbrirAvisoVencimento;    // instalments due today
     std::function<void()> IniciarReplicacao;       // creation: the replication program
     std::function<int()> DiasSemEnviarSAT;         // creation: the SAT device's days without sending; raises on failure
+    std::function<void()> ConciliaDocumentosFiscais; // creation: what the SAT device accepted and the database missed, recorded
     std::function<void()> VerificaBina;            // caller-identification timer; raises on failure
     std::function<void()> VerificaEmailContador;   // accountant e-mail timer
 };

@@ -1,5 +1,7 @@
 #pragma once
-// Hands the main menu the fiscal subsystem's start-up check.
+// Hands the other subsystems the fiscal windows: the main menu's start-up
+// checks (reconciliation with the device, days without sending) and the
+// issuing window the till opens after storing a sale.
 class TfrmPrincipal;
 
 void LigaJanelasFiscal(TfrmPrincipal &principal);

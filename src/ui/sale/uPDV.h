@@ -31,7 +31,7 @@ struct TGanchosPDV
     std::function<void()> AbrirProcuraCliente;                // customer lookup (F11)
     std::function<void()> AbrirPreVenda;                      // pre-sale search (F9)
     std::function<void()> AbrirParcela;                       // instalment settlement (F10)
-    std::function<void(const QString &)> EmitirCupomFiscal;   // fiscal issuing window ("ENVIAR"), for a sale number
+    std::function<void(const TTVenda &)> EmitirCupomFiscal;   // fiscal issuing window ("ENVIAR"), for the sale just stored
     std::function<void()> AbrirFechamentoCaixa;               // cash register window
     std::function<void()> AbrirSuprimento;                    // cash supply and withdrawal
     std::function<void()> AbrirConsultaVendas;                // finished-sale console

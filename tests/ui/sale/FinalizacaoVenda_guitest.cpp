@@ -2,6 +2,7 @@
 // change shown and the till freed; going back, a refused row, a number already
 // stored, the fiscal question; the receipt and the quote on the printer.
 #include "DialogosPDV.h"
+#include "core/data/TdmConexao.h"
 #include "core/fiscal/NFCe.h"
 #include "core/printing/PapelVenda.h"
 #include "devices/base/Erro.h"
@@ -57,6 +58,24 @@ protected:
     static int Conta(const QString &sql, const QString &numero)
     {
         return ConsultaValor(sql, {{"n", numero}}).toInt();
+    }
+
+    // Sales numbered `numero` that a second connection sees: only committed rows.
+    static int ContaEmOutraConexao(const QString &numero)
+    {
+        const QSqlDatabase principal = dmConexao().Conexao();
+        int n = -1;
+        {
+            QSqlDatabase outra = QSqlDatabase::cloneDatabase(principal, QStringLiteral("outra-conexao"));
+            if (outra.open()) {
+                n = ConsultaValor(outra, QStringLiteral("SELECT COUNT(*) FROM VENDA WHERE N_VENDA = :n"),
+                                  {{"n", numero}})
+                        .toInt();
+                outra.close();
+            }
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("outra-conexao"));
+        return n;
     }
 };
 
@@ -198,7 +217,8 @@ TEST_F(FinalizacaoVendaTest, SemItensAtivosNaoAbreOPagamento)
 }
 
 // The fiscal question comes only with the SAT setting, its record and an issuing
-// window; "Sim" hands the stored sale, lines loaded, to it inside the transaction.
+// window; "Sim" hands the sale, already stored and committed, with its lines
+// loaded, to the issuing.
 TEST_F(FinalizacaoVendaTest, PerguntaFiscalEEmissao)
 {
     modulo->Grava(Chaves::Geral::POSSUI_APARELHO_SAT, true);
@@ -206,36 +226,33 @@ TEST_F(FinalizacaoVendaTest, PerguntaFiscalEEmissao)
     QString emitida;
     int linhasCarregadas = -1;
     int vendasVistas = -1;
-    TfrmPDV::Ganchos().EmitirCupomFiscal = [&](const QString &numero) {
-        emitida = numero;
+    TfrmPDV::Ganchos().EmitirCupomFiscal = [&](const TTVenda &venda) {
+        emitida = venda.FNumeroVenda;
         linhasCarregadas = dm().Cadeia(QStringLiteral("ItemVendaCompleto")).Linhas();
-        vendasVistas = ConsultaValor("SELECT COUNT(*) FROM VENDA WHERE N_VENDA = :n",
-                                     {{"n", numero}})
-                           .toInt();
+        // Seen from a connection of its own: committed before the issuing.
+        vendasVistas = ContaEmOutraConexao(venda.FNumeroVenda);
     };
 
-    // Lines whose barcodes match no product: the issuing aborts and takes the
-    // storage with it.
+    // Lines whose barcodes match no product: there is nothing to issue; the
+    // operator is told and the sale stays stored without a document.
     TTVenda &v = VendaComCancelada();
     const QString numero = v.FNumeroVenda;
     PagaEmDinheiro(QStringLiteral("14,99"));
-    try {
-        pdv->FinalizarVenda();
-        ADD_FAILURE() << "gravou";
-    } catch (const EErro &e) {
-        EXPECT_EQ(e.Mensagem(), QStringLiteral("Erro ao gravar Venda:\rNÃO EXISTEM ITENS NESSE PEDIDO !"));
-    }
+    pdv->FinalizarVenda();
     EXPECT_TRUE(emitida.isEmpty());
-    EXPECT_EQ(Conta("SELECT COUNT(*) FROM VENDA WHERE N_VENDA = :n", numero), 0);
+    EXPECT_EQ(mensagens->Mensagens.last().Texto, QStringLiteral("NÃO EXISTEM ITENS NESSE PEDIDO !"));
+    EXPECT_EQ(Conta("SELECT COUNT(*) FROM VENDA WHERE N_VENDA = :n", numero), 1);
 
     // The demo's products: the lines load with their tax data.
-    v.Itens()[0]->FEan13 = QStringLiteral("7898024006244");
-    v.Itens()[2]->FEan13 = QStringLiteral("7894900013801");
+    TTVenda &w = VendaComCancelada();
+    const QString outra = w.FNumeroVenda;
+    w.Itens()[0]->FEan13 = QStringLiteral("7898024006244");
+    w.Itens()[2]->FEan13 = QStringLiteral("7894900013801");
     PagaEmDinheiro(QStringLiteral("14,99"));
     pdv->FinalizarVenda();
     EXPECT_EQ(mensagens->Mensagens.last().Texto, QStringLiteral("DESEJA EMITIR CUPOM FISCAL ?"));
     EXPECT_EQ(mensagens->Mensagens.last().Titulo, QStringLiteral("CONFIRMAÇÃO"));
-    EXPECT_EQ(emitida, numero);
+    EXPECT_EQ(emitida, outra);
     EXPECT_EQ(linhasCarregadas, 2);
     EXPECT_EQ(vendasVistas, 1);
 
