@@ -125,18 +125,17 @@ TResultadoDocumento MontaCFeVenda(const TVendaFiscal &venda,
 
         // The stored line total is what the device must reach before the sale's
         // discount: the line's own discount and surcharge are taken as stored
-        // when they reach it, else the difference (several changes on one line
-        // keep only the last amount; a price rule of the device) goes into them.
+        // when they reach it, else the difference alone is sent as a discount or
+        // a surcharge (several changes on one line keep only the last amount;
+        // the device rounds or truncates the price by its own rule).
         const Centavos desconto = EmCentavos(item.DESCONTO);
         const Centavos acrescimo = EmCentavos(item.ACRESCIMO);
         const Centavos total = EmCentavos(item.TOTAL_PROD);
         Centavos vDesc = desconto, vOutro = acrescimo;
         if (bruto - desconto + acrescimo != total) {
-            vDesc = bruto + acrescimo - total;
-            if (vDesc < 0) {
-                vDesc = 0;
-                vOutro = total - bruto;
-            }
+            const Centavos diferenca = total - bruto;
+            vDesc = diferenca < 0 ? -diferenca : 0;
+            vOutro = diferenca > 0 ? diferenca : 0;
         }
         const Centavos valor = bruto - vDesc; // the surcharge is not part of it
         totalG += valor;
