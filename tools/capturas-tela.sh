@@ -13,7 +13,8 @@ SAIDA="$(cd "$SAIDA" && pwd)"
 PDV="$BUILD/pdv"
 VITRINE="$BUILD/tests/vitrine_mensagens"
 TRIBUTACAO="$BUILD/tests/vitrine_tributacao"
-[ -x "$PDV" ] && [ -x "$VITRINE" ] && [ -x "$TRIBUTACAO" ] || { echo "compile antes: ./pdv build" >&2; exit 1; }
+FISCAL="$BUILD/tests/vitrine_fiscal"
+[ -x "$PDV" ] && [ -x "$VITRINE" ] && [ -x "$TRIBUTACAO" ] && [ -x "$FISCAL" ] || { echo "compile antes: ./pdv build" >&2; exit 1; }
 
 TEMP="$(mktemp -d)"
 TELA=":$(( 70 + $$ % 20 ))"
@@ -125,3 +126,13 @@ for janela in 'cfop:' 'ncm:CERVEJA' 'cest:' 'correcao:'; do
   kill "$p" 2>/dev/null || true
   wait "$p" 2>/dev/null || true
 done
+
+# The issuing window sending a sale's CF-e to the demo's SAT emulator.
+ln -sfn "$BUILD/libsatemulador.so" "$PASTA/libsatemulador.so"
+PDV_PASTA="$PASTA" "$FISCAL" &
+p=$!
+PIDS+=($p)
+espera_janela '^NFC-e$' 20
+sleep 5
+foto "8-emissao-cfe"
+wait "$p" 2>/dev/null || true

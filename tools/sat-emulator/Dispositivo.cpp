@@ -99,12 +99,15 @@ void TDispositivo::Recarrega(const std::string &caminho, TArquivo &arq)
         arq = TArquivo{};
         return;
     }
+    // A file replaced within the clock's tick by one of the same size keeps
+    // mtime and size: the inode tells the new one.
     const long long mtime = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
-    if (mtime == arq.mtime && st.st_size == arq.tamanho)
+    if (mtime == arq.mtime && st.st_size == arq.tamanho && static_cast<long long>(st.st_ino) == arq.inode)
         return;
     arq.valores.clear();
     arq.mtime = mtime;
     arq.tamanho = st.st_size;
+    arq.inode = static_cast<long long>(st.st_ino);
     std::ifstream f(caminho);
     std::string linha;
     while (std::getline(f, linha)) {
@@ -188,6 +191,7 @@ void TDispositivo::Grava(const std::map<std::string, std::string> &valores)
     if (stat(caminho.c_str(), &st) == 0) {
         m_estado.mtime = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
         m_estado.tamanho = st.st_size;
+        m_estado.inode = static_cast<long long>(st.st_ino);
     }
 }
 

@@ -58,6 +58,7 @@ private:
         std::map<std::string, std::string, std::less<>> valores;
         long long mtime = -1;
         long long tamanho = -1;
+        long long inode = -1;
     };
     static void Recarrega(const std::string &caminho, TArquivo &arq);
 

@@ -13,14 +13,16 @@ QString Linha(const QString &venda, const QString &tipo, int numero)
 {
     return QStringLiteral("VENDA %1 - %2 %3")
         .arg(venda.isEmpty() ? QStringLiteral("?") : venda,
-             tipo == QLatin1String("C") ? QStringLiteral("CANCELAMENTO CF-e") : QStringLiteral("CF-e"))
+             tipo == QLatin1String("C") ? QStringLiteral("CANCELAMENTO CF-e")
+                                        : QStringLiteral("CF-e"))
         .arg(numero, 6, 10, QLatin1Char('0'));
 }
 
 bool VendaExiste(const QString &numero)
 {
     return !numero.isEmpty()
-           && ConsultaValor(QStringLiteral("SELECT COUNT(*) FROM VENDA WHERE N_VENDA = :venda"), {{"venda", numero}})
+           && ConsultaValor(QStringLiteral("SELECT COUNT(*) FROM VENDA WHERE N_VENDA = :venda"),
+                            {{"venda", numero}})
                       .toInt()
                   > 0;
 }
@@ -35,8 +37,9 @@ struct TDocumentoVenda
 
 TDocumentoVenda DocumentoDaChave(const QString &chave)
 {
-    TConsulta c(QStringLiteral("SELECT FIRST 1 N_VENDA, NUMERO_NFC_E, SITUACAO FROM NFC_E WHERE CHAVE = :chave "
-                               "AND TIPO = 'V' ORDER BY ID"));
+    TConsulta c(QStringLiteral(
+        "SELECT FIRST 1 N_VENDA, NUMERO_NFC_E, SITUACAO FROM NFC_E WHERE CHAVE = :chave "
+        "AND TIPO = 'V' ORDER BY ID"));
     c.Param(QStringLiteral("chave"), chave).Executa();
     TDocumentoVenda d;
     if (c.Proximo()) {
@@ -50,14 +53,16 @@ TDocumentoVenda DocumentoDaChave(const QString &chave)
 // Records an answer found after the fact: its row (of the user and till that
 // made the call) and, for an accepted cancellation, the sale cancelled; the
 // recorded call settled in the same transaction.
-void Registra(const TRespostaFiscal &r, const QString &tipo, const QString &numeroVenda, const QString &usuario,
-              int caixa, int pendente, const QString &admin, const QString &chaveCancelada)
+void Registra(const TRespostaFiscal &r, const QString &tipo, const QString &numeroVenda,
+              const QString &usuario, int caixa, int pendente, const QString &admin,
+              const QString &chaveCancelada)
 {
     QSqlDatabase banco = dmConexao().Conexao();
     TTransacao transacao(banco);
     InsereNFCe(banco, NFCeDaResposta(r, numeroVenda), tipo, usuario, caixa);
     if (pendente)
-        ExecutaSQL(banco, QStringLiteral("DELETE FROM NFC_E_PENDENTE WHERE ID = :id"), {{"id", pendente}});
+        ExecutaSQL(banco, QStringLiteral("DELETE FROM NFC_E_PENDENTE WHERE ID = :id"),
+                   {{"id", pendente}});
     transacao.Confirma();
     if (tipo == QLatin1String("C") && r.Aceito && !chaveCancelada.isEmpty()) {
         const TDocumentoVenda venda = DocumentoDaChave(chaveCancelada);
@@ -75,7 +80,8 @@ QString ChaveCancelada(const QByteArray &xml)
     if (i < 0)
         return {};
     const int fim = xml.indexOf('"', i + marca.size());
-    return fim < 0 ? QString() : QString::fromLatin1(xml.mid(i + marca.size(), fim - i - marca.size()));
+    return fim < 0 ? QString()
+                   : QString::fromLatin1(xml.mid(i + marca.size(), fim - i - marca.size()));
 }
 
 } // namespace
@@ -102,9 +108,20 @@ TResultadoConciliacao ConciliaDocumentosFiscais(TEmissorFiscal &emissor, const Q
             resultado.Recuperados << Linha(p.NumeroVenda, p.Tipo, r->Numero);
     }
 
+    // The documents recorded since the start of last month, read once: only
+    // the files of the others are opened.
+    QSet<QString> registrados;
+    {
+        const QDate inicio = QDate(hoje.year(), hoje.month(), 1).addMonths(-1).addDays(-1);
+        TConsulta c(
+            QStringLiteral("SELECT CHAVE FROM NFC_E WHERE DATA >= :inicio AND CHAVE IS NOT NULL"));
+        c.Param(QStringLiteral("inicio"), inicio).Executa();
+        while (c.Proximo())
+            registrados.insert(c.Campo(0).toString());
+    }
     Tdm &modulo = dm();
     for (const QDate &mes : {hoje.addMonths(-1), hoje}) {
-        for (const TDocumentoGuardado &d : emissor.DocumentosGuardados(mes)) {
+        for (const TDocumentoGuardado &d : emissor.DocumentosGuardados(mes, registrados)) {
             if (d.Chave.isEmpty() || DocumentoRegistrado(d.Chave))
                 continue;
             TRespostaFiscal r;
@@ -119,8 +136,8 @@ TResultadoConciliacao ConciliaDocumentosFiscais(TEmissorFiscal &emissor, const Q
             QString venda = d.NumeroVenda;
             if (d.Tipo == QLatin1String("C"))
                 venda = DocumentoDaChave(d.ChaveCancelada).NumeroVenda;
-            Registra(r, d.Tipo, venda, modulo.UsuarioLogado.FCodUser, modulo.NumeroCaixa(), 0, QString(),
-                     d.ChaveCancelada);
+            Registra(r, d.Tipo, venda, modulo.UsuarioLogado.FCodUser, modulo.NumeroCaixa(), 0,
+                     QString(), d.ChaveCancelada);
             resultado.Recuperados << Linha(venda, d.Tipo, d.Numero);
             if (!VendaExiste(venda))
                 resultado.SemVenda << Linha(venda, d.Tipo, d.Numero);
@@ -133,12 +150,14 @@ QString TextoConciliacao(const TResultadoConciliacao &resultado)
 {
     QString texto;
     if (!resultado.Recuperados.isEmpty())
-        texto += QStringLiteral("O APARELHO SAT EMITIU DOCUMENTOS QUE NÃO ESTAVAM REGISTRADOS E FORAM "
-                                "REGISTRADOS AGORA:\r\n\r\n")
-                 + resultado.Recuperados.join(QStringLiteral("\r\n"));
+        texto +=
+            QStringLiteral("O APARELHO SAT EMITIU DOCUMENTOS QUE NÃO ESTAVAM REGISTRADOS E FORAM "
+                           "REGISTRADOS AGORA:\r\n\r\n")
+            + resultado.Recuperados.join(QStringLiteral("\r\n"));
     if (!resultado.SemVenda.isEmpty())
-        texto += QStringLiteral("\r\n\r\nDOCUMENTOS SEM VENDA CORRESPONDENTE NO SISTEMA, VERIFIQUE:\r\n")
-                 + resultado.SemVenda.join(QStringLiteral("\r\n"));
+        texto +=
+            QStringLiteral("\r\n\r\nDOCUMENTOS SEM VENDA CORRESPONDENTE NO SISTEMA, VERIFIQUE:\r\n")
+            + resultado.SemVenda.join(QStringLiteral("\r\n"));
     if (resultado.Pendentes > 0)
         texto += (texto.isEmpty() ? QString() : QStringLiteral("\r\n\r\n"))
                  + QStringLiteral("EXISTEM %1 CHAMADA(S) AO APARELHO SAT SEM RESPOSTA REGISTRADA. "

@@ -34,9 +34,10 @@ struct TDocumentoAtivo
 
 TDocumentoAtivo DocumentoAtivo(const QString &numeroVenda)
 {
-    TConsulta c(QStringLiteral("SELECT FIRST 1 NUMERO_NFC_E, CHAVE, ARQUIVO, DATA, HORA, XML FROM NFC_E "
-                               "WHERE N_VENDA = :venda AND TIPO = 'V' AND STATUS = '6000' AND SITUACAO = 'A' "
-                               "ORDER BY ID DESC"));
+    TConsulta c(QStringLiteral(
+        "SELECT FIRST 1 NUMERO_NFC_E, CHAVE, ARQUIVO, DATA, HORA, XML FROM NFC_E "
+        "WHERE N_VENDA = :venda AND TIPO = 'V' AND STATUS = '6000' AND SITUACAO = 'A' "
+        "ORDER BY ID DESC"));
     c.Param(QStringLiteral("venda"), numeroVenda).Executa();
     TDocumentoAtivo d;
     if (c.Proximo()) {
@@ -66,9 +67,9 @@ bool VendaPossuiDocumentoFiscal(const QString &numeroVenda)
 }
 
 TEmissaoFiscal::TEmissaoFiscal(TEmissorFiscal &emissor, TPainelEmissaoFiscal &painel)
-    : m_emissor(emissor), m_painel(painel)
-{
-}
+    : m_emissor(emissor),
+      m_painel(painel)
+{}
 
 bool TEmissaoFiscal::Disponivel()
 {
@@ -90,8 +91,8 @@ void TEmissaoFiscal::Concilia()
         const TResultadoConciliacao r = ConciliaDocumentosFiscais(m_emissor, Hoje());
         const QString texto = TextoConciliacao(r);
         if (!texto.isEmpty())
-            MensagemStatusModal(r.Recuperados.isEmpty() ? tmWarning : tmInformation, QStringLiteral("AVISO"),
-                                texto);
+            MensagemStatusModal(r.Recuperados.isEmpty() ? tmWarning : tmInformation,
+                                QStringLiteral("AVISO"), texto);
     } catch (const std::exception &e) {
         MensagemStatusModal(tmErro, QStringLiteral("AVISO"),
                             QStringLiteral("ERRO AO CONFERIR OS DOCUMENTOS DO APARELHO SAT !\r\n")
@@ -108,14 +109,16 @@ bool TEmissaoFiscal::Monta(const TVendaFiscal &venda)
         return modulo.doConsultaImpostoLeiTransparencia(ncm, tabela, municipal, estadual, federal);
     };
     ambiente.CorrigeTributacao = CorrigeTributacao;
-    ambiente.ExibirInformacaoAdicionalProduto = modulo.Le(Chaves::Geral::EXIBIR_INFORMACAO_ADICIONAL_PRODUTO);
+    ambiente.ExibirInformacaoAdicionalProduto =
+        modulo.Le(Chaves::Geral::EXIBIR_INFORMACAO_ADICIONAL_PRODUTO);
     ambiente.MensagemRodape = modulo.Le(Chaves::Impressao::MENSAGEM_RODAPE);
     const TResultadoDocumento r = m_emissor.MontaVenda(venda, ambiente);
     if (r.Completo)
         return true;
-    MensagemStatusModal(tmErro, QStringLiteral("ERRO NA TRIBUTAÇÃO DO PRODUTO"),
-                        QStringLiteral("OS CÓDIGO FISCAIS DO PRODUTO ") + r.ProdutoIncompleto
-                            + QStringLiteral(" ESTÃO INCOMPLETOS.\r\nNÃO É POSSÍVEL EMITIR O CUPOM FISCAL !"));
+    MensagemStatusModal(
+        tmErro, QStringLiteral("ERRO NA TRIBUTAÇÃO DO PRODUTO"),
+        QStringLiteral("OS CÓDIGO FISCAIS DO PRODUTO ") + r.ProdutoIncompleto
+            + QStringLiteral(" ESTÃO INCOMPLETOS.\r\nNÃO É POSSÍVEL EMITIR O CUPOM FISCAL !"));
     return false;
 }
 
@@ -124,13 +127,16 @@ bool TEmissaoFiscal::Transmite(const QString &numero)
     m_painel.Linha(QStringLiteral("Transmitindo Cupom Fiscal Eletrônico ..."), clfProgresso);
     // The call is on record before the device sees it: should the program stop
     // before the answer is stored, the next reconciliation asks for it again.
-    const int pendente = RegistraChamadaPendente(m_emissor.ReservaSessao(), numero, QStringLiteral("V"));
+    const int pendente =
+        RegistraChamadaPendente(m_emissor.ReservaSessao(), numero, QStringLiteral("V"));
     const TRespostaFiscal r = m_emissor.EnviaVenda();
     m_painel.Progresso(60);
     const TNFCe nfce = NFCeDaResposta(r, numero);
     GravarNFCe(&nfce, pendente);
     if (r.Aceito)
-        m_painel.Linha(QStringLiteral("Cupom Fiscal Eletrônico gerado e transmitido com sucesso ..."), clfSucesso);
+        m_painel.Linha(
+            QStringLiteral("Cupom Fiscal Eletrônico gerado e transmitido com sucesso ..."),
+            clfSucesso);
     else
         m_painel.Linha(QStringLiteral("Erro: ") + r.Mensagem, clfErro);
     m_ultimaMensagem = r.Mensagem;
@@ -149,7 +155,8 @@ void TEmissaoFiscal::ImprimeDocumento(bool emissao)
             || !MensagemConfimation(tmConfirmation, QStringLiteral("CONFIRMAÇÃO"),
                                     QStringLiteral("DESEJA IMPRIMIR O CUPOM FISCAL ?")))
             return;
-        m_painel.Linha(QStringLiteral("Imprimindo Extrato do Cupom Fiscal Eletrônico ..."), clfSucesso);
+        m_painel.Linha(QStringLiteral("Imprimindo Extrato do Cupom Fiscal Eletrônico ..."),
+                       clfSucesso);
         m_emissor.Imprime(config->FImprimeDANFECompleto ? efCompleto : efResumido,
                           emissao ? config->FImpressoraESCPOS == 1 : true);
     } catch (const std::exception &e) {
@@ -193,7 +200,8 @@ void TEmissaoFiscal::EnviarNFCe(const TTVenda &venda)
         m_painel.Progresso(40);
 
         if (!disponivel) {
-            m_painel.Linha(QStringLiteral("Gravando XML Cupom Fiscal Eletrônico ..."), clfProgresso);
+            m_painel.Linha(QStringLiteral("Gravando XML Cupom Fiscal Eletrônico ..."),
+                           clfProgresso);
             m_emissor.GuardaParaEnvio();
             m_painel.Progresso(100);
             return;
@@ -218,6 +226,13 @@ void TEmissaoFiscal::EnviarNFCe(const TTVenda &venda)
 void TEmissaoFiscal::ReenviarNFCe(const QString &numeroVenda)
 {
     m_painel.Progresso(0);
+    if (StatusVenda(numeroVenda) != QLatin1String("F")) {
+        MensagemStatusModal(
+            tmErro, QStringLiteral("ALERTA"),
+            QStringLiteral("A VENDA %1 NÃO ESTÁ FINALIZADA: NÃO É POSSÍVEL EMITIR O CUPOM FISCAL !")
+                .arg(numeroVenda));
+        return;
+    }
     m_emissor.Ajusta();
     const bool disponivel = Disponivel();
     m_painel.Progresso(20);
@@ -226,8 +241,9 @@ void TEmissaoFiscal::ReenviarNFCe(const QString &numeroVenda)
         // What the reconciliation found may be this very sale's document.
         if (VendaPossuiDocumentoFiscal(numeroVenda)) {
             m_painel.Linha(QStringLiteral("Venda finalizada com sucesso ..."), clfSucesso);
-            MensagemStatusModal(tmInformation, QStringLiteral("AVISO"),
-                                QStringLiteral("A VENDA %1 JÁ POSSUI CUPOM FISCAL EMITIDO !").arg(numeroVenda));
+            MensagemStatusModal(
+                tmInformation, QStringLiteral("AVISO"),
+                QStringLiteral("A VENDA %1 JÁ POSSUI CUPOM FISCAL EMITIDO !").arg(numeroVenda));
             return;
         }
     }
@@ -251,7 +267,8 @@ void TEmissaoFiscal::ReenviarNFCe(const QString &numeroVenda)
     }
     m_painel.Pausa(1000);
     m_painel.Progresso(100);
-    MensagemStatusModal(tmErro, QStringLiteral("ERRO AO GERAR CUPOM FISCAL"), TextoMotivo(m_ultimaMensagem));
+    MensagemStatusModal(tmErro, QStringLiteral("ERRO AO GERAR CUPOM FISCAL"),
+                        TextoMotivo(m_ultimaMensagem));
     if (const std::unique_ptr<TTVenda> venda = CarregarObjetoVenda(numeroVenda))
         OfereceReciboNaoFiscal(*venda);
 }
@@ -264,9 +281,10 @@ void TEmissaoFiscal::CancelarNFCe(const QString &numeroVenda, const QString &cod
         // Only a sale stored without an accepted document (refused answers
         // leave rows that are no document).
         if (StatusVenda(numeroVenda) != QLatin1String("F")) {
-            MensagemStatusModal(tmErro, QStringLiteral("ALERTA"),
-                                QStringLiteral("A VENDA %1 NÃO PODE SER CANCELADA: ELA NÃO ESTÁ FINALIZADA !")
-                                    .arg(numeroVenda));
+            MensagemStatusModal(
+                tmErro, QStringLiteral("ALERTA"),
+                QStringLiteral("A VENDA %1 NÃO PODE SER CANCELADA: ELA NÃO ESTÁ FINALIZADA !")
+                    .arg(numeroVenda));
             return;
         }
         m_painel.Linha(QStringLiteral("Validando Dados .."), clfProgresso);
@@ -274,7 +292,8 @@ void TEmissaoFiscal::CancelarNFCe(const QString &numeroVenda, const QString &cod
         m_painel.Linha(QStringLiteral("Cancelando Venda .."), clfSucesso);
         m_painel.Progresso(100);
         dm().GravaLog(QStringLiteral("CANCELAR - Venda Sem Cupom"), numeroVenda);
-        MensagemStatusModal(tmSucesso, QStringLiteral("AVISO"), QStringLiteral("VENDA CANCELADA COM SUCESSO !"));
+        MensagemStatusModal(tmSucesso, QStringLiteral("AVISO"),
+                            QStringLiteral("VENDA CANCELADA COM SUCESSO !"));
         return;
     }
 
@@ -305,21 +324,23 @@ void TEmissaoFiscal::CancelarNFCe(const QString &numeroVenda, const QString &cod
         agora = Agora();
     if (agora.date() != emissao.date() || emissao.secsTo(agora) / 60 >= 30) {
         m_painel.Linha(QStringLiteral("Erro: CF-e com mais de 30 minutos ... "), clfErro);
-        MensagemStatusModal(tmErro, QStringLiteral("ALERTA"),
-                            QStringLiteral("NÃO É POSSÍVEL CANCELAR CUPOM FISCAL COM MAIS DE 30 MINUTOS APÓS "
-                                           "EMISSÃO !"));
+        MensagemStatusModal(
+            tmErro, QStringLiteral("ALERTA"),
+            QStringLiteral("NÃO É POSSÍVEL CANCELAR CUPOM FISCAL COM MAIS DE 30 MINUTOS APÓS "
+                           "EMISSÃO !"));
         return;
     }
     m_painel.Progresso(40);
 
     m_painel.Linha(QStringLiteral("Carregando Cupom Fiscal Eletrônico de Venda .."), clfProgresso);
     m_emissor.Ajusta();
-    m_emissor.CarregaDocumento(documento.Arquivo);
+    m_emissor.CarregaDocumento(documento.Arquivo, documento.Xml);
     m_painel.Progresso(60);
 
-    m_painel.Linha(QStringLiteral("Transmitindo Cupom Fiscal Eletrônico de Cancelamento .."), clfProgresso);
-    const int pendente =
-        RegistraChamadaPendente(m_emissor.ReservaSessao(), numeroVenda, QStringLiteral("C"), codigoAdmin);
+    m_painel.Linha(QStringLiteral("Transmitindo Cupom Fiscal Eletrônico de Cancelamento .."),
+                   clfProgresso);
+    const int pendente = RegistraChamadaPendente(m_emissor.ReservaSessao(), numeroVenda,
+                                                 QStringLiteral("C"), codigoAdmin);
     const TRespostaFiscal r = m_emissor.CancelaDocumento();
     const TNFCe nfce = NFCeDaResposta(r, numeroVenda);
     GravarNFCeCancelamento(&nfce, pendente);
@@ -331,10 +352,11 @@ void TEmissaoFiscal::CancelarNFCe(const QString &numeroVenda, const QString &cod
                             QStringLiteral("Motivo:  \r\n") + r.Mensagem);
         return;
     }
-    m_painel.Linha(QStringLiteral("Cupom Fiscal Eletrônico transmitido com sucesso .."), clfSucesso);
+    m_painel.Linha(QStringLiteral("Cupom Fiscal Eletrônico transmitido com sucesso .."),
+                   clfSucesso);
     try {
-        RegistraVendaCancelada(numeroVenda, documento.Numero, documento.Chave, QString::number(r.Numero),
-                               codigoAdmin);
+        RegistraVendaCancelada(numeroVenda, documento.Numero, documento.Chave,
+                               QString::number(r.Numero), codigoAdmin);
     } catch (const std::exception &e) {
         // Rolled back; the device has cancelled the document already: the
         // cancellation row is recorded, and the reconciliation finishes the sale.
@@ -348,8 +370,9 @@ void TEmissaoFiscal::CancelarNFCe(const QString &numeroVenda, const QString &cod
     Tdm &modulo = dm();
     if (modulo.ConfigImpressao && modulo.ConfigImpressao->FImpressoraAtiva
         && modulo.Le(Chaves::Geral::SEMPRE_PERGUNTAR_IMPRESSAO)
-        && MensagemConfimation(tmConfirmation, QStringLiteral("CONFIRMAÇÃO"),
-                               QStringLiteral("DESEJA IMPRIMIR O CUPOM FISCAL DE CANCELAMENTO ?"))) {
+        && MensagemConfimation(
+            tmConfirmation, QStringLiteral("CONFIRMAÇÃO"),
+            QStringLiteral("DESEJA IMPRIMIR O CUPOM FISCAL DE CANCELAMENTO ?"))) {
         try {
             modulo.AjustaImpressora();
             m_emissor.Imprime(efCancelamento, false);
@@ -376,12 +399,15 @@ void TEmissaoFiscal::TesteFimAFimImpressao()
         m_painel.Progresso(20);
         m_painel.Linha(QStringLiteral("Gerando XML de Teste .."), clfProgresso);
         m_painel.Progresso(40);
-        m_painel.Linha(QStringLiteral("Enviando Cupom Fiscal Eletrônico de Teste .."), clfProgresso);
+        m_painel.Linha(QStringLiteral("Enviando Cupom Fiscal Eletrônico de Teste .."),
+                       clfProgresso);
         const TRespostaFiscal r = m_emissor.TesteFimAFim();
         m_painel.Progresso(80);
         if (r.Aceito) {
-            m_painel.Linha(QStringLiteral("Cupom Fiscal Eletrônico de Teste gerado e transmitido com sucesso ..."),
-                           clfSucesso);
+            m_painel.Linha(
+                QStringLiteral(
+                    "Cupom Fiscal Eletrônico de Teste gerado e transmitido com sucesso ..."),
+                clfSucesso);
             m_emissor.Imprime(efCompleto, false);
         } else {
             m_painel.Linha(QStringLiteral("Erro: ") + r.Mensagem, clfErro);

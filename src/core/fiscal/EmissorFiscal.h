@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QDate>
 #include <QDateTime>
+#include <QSet>
 #include <QString>
 #include <optional>
 #include <vector>
@@ -15,26 +16,31 @@
 // One answer of the device to a call.
 struct TRespostaFiscal
 {
-    bool Aceito = false;   // the call did what was asked (in operation, issued, cancelled, test passed)
-    int Codigo = 0;        // the device's return code, as recorded (6000, 7000 ...)
+    bool Aceito =
+        false;      // the call did what was asked (in operation, issued, cancelled, test passed)
+    int Codigo = 0; // the device's return code, as recorded (6000, 7000 ...)
     QString Mensagem;
-    int NumeroSessao = 0;  // the number the call carried
-    int Numero = 0;        // number of the document issued
-    QString Chave;         // identifier of the document issued
-    QString Arquivo;       // the file it was saved to
-    QByteArray Xml;        // the document as the device returned it
-    QDateTime Momento;     // when the answer came (the till's clock)
+    int NumeroSessao = 0; // the number the call carried
+    int Numero = 0;       // number of the document issued
+    QString Chave;        // identifier of the document issued
+    QString Arquivo;      // the file it was saved to
+    QByteArray Xml;       // the document as the device returned it
+    QDateTime Momento;    // when the answer came (the till's clock)
 };
 
-enum TExtratoFiscal { efCompleto, efResumido, efCancelamento };
+enum TExtratoFiscal {
+    efCompleto,
+    efResumido,
+    efCancelamento
+};
 
 // An accepted document kept in the device's folders.
 struct TDocumentoGuardado
 {
-    QString Tipo;          // "V" sale, "C" cancellation
-    QString Chave;         // identifier
+    QString Tipo;  // "V" sale, "C" cancellation
+    QString Chave; // identifier
     int Numero = 0;
-    QString NumeroVenda;   // the sale it was issued for, as the document says
+    QString NumeroVenda;    // the sale it was issued for, as the document says
     QString ChaveCancelada; // cancellation: the identifier of the sale document
     QDateTime Emissao;
     QString Arquivo;
@@ -52,7 +58,8 @@ public:
     virtual TRespostaFiscal Consulta() = 0;
 
     // Builds the document of a sale as the next one to send.
-    virtual TResultadoDocumento MontaVenda(const TVendaFiscal &venda, const TAmbienteDocumento &ambiente) = 0;
+    virtual TResultadoDocumento MontaVenda(const TVendaFiscal &venda,
+                                           const TAmbienteDocumento &ambiente) = 0;
     // The number the next device call will carry (recorded before the call).
     virtual int ReservaSessao() = 0;
     // Sends the document built; on acceptance it is saved to its folder.
@@ -61,9 +68,10 @@ public:
     // returns the file.
     virtual QString GuardaParaEnvio() = 0;
 
-    // Loads the accepted sale document saved in `arquivo` and prepares its
-    // cancellation. Raises EErro when it cannot be read.
-    virtual void CarregaDocumento(const QString &arquivo) = 0;
+    // Loads the accepted sale document saved in `arquivo` (or, when that file
+    // is gone, as recorded in `xml`) and prepares its cancellation. Raises EErro
+    // when it cannot be read.
+    virtual void CarregaDocumento(const QString &arquivo, const QByteArray &xml) = 0;
     // The identifier of the document loaded.
     virtual QString ChaveCarregada() const = 0;
     // The moment the device stamped in a document it returned; invalid when
@@ -85,6 +93,8 @@ public:
     // accepted document saved as after a send; nothing when the device does not
     // know that call. Raises EErro when the device cannot be asked.
     virtual std::optional<TRespostaFiscal> RespostaDaSessao(int sessao) = 0;
-    // The accepted documents saved for the month of `mes`.
-    virtual std::vector<TDocumentoGuardado> DocumentosGuardados(const QDate &mes) = 0;
+    // The accepted documents saved for the month of `mes`, but those whose
+    // identifier is in `conhecidos` (their files are not even read).
+    virtual std::vector<TDocumentoGuardado>
+    DocumentosGuardados(const QDate &mes, const QSet<QString> &conhecidos) = 0;
 };

@@ -7,6 +7,7 @@
 #include "devices/sat/TComponenteSAT.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 namespace {
@@ -94,12 +95,20 @@ void MontaCFeTeste(TCFe &cfe)
     cfe.infAdic.infCpl = QStringLiteral("Teste Fim a Fim com SAT");
 }
 
-QStringList ArquivosXML(const QString &pasta, const QString &prefixo)
+// The files of `pasta` named prefix + 44 digits + ".xml" whose document is not
+// among `conhecidos` (the name carries the key).
+QStringList ArquivosXML(const QString &pasta, const QString &prefixo,
+                        const QSet<QString> &conhecidos)
 {
     QDir dir(pasta);
     QStringList r;
-    for (const QString &nome : dir.entryList({prefixo + QStringLiteral("*.xml")}, QDir::Files, QDir::Name))
+    for (const QString &nome :
+         dir.entryList({prefixo + QStringLiteral("*.xml")}, QDir::Files, QDir::Name)) {
+        const QString chave = nome.mid(prefixo.size(), nome.size() - prefixo.size() - 4);
+        if (chave.size() != 44 || conhecidos.contains(QStringLiteral("CFe") + chave))
+            continue;
         r << dir.filePath(nome);
+    }
     return r;
 }
 
@@ -112,7 +121,8 @@ QString NumeroVendaDoCFe(const QString &infCpl)
     return m.hasMatch() ? m.captured(1) : QString();
 }
 
-TEmissorSAT::TEmissorSAT() : m_sat(*dm().ComponenteSAT) {}
+TEmissorSAT::TEmissorSAT() : m_sat(*dm().ComponenteSAT)
+{}
 
 void TEmissorSAT::Ajusta()
 {
@@ -131,7 +141,8 @@ TRespostaFiscal TEmissorSAT::Consulta()
     return f;
 }
 
-TResultadoDocumento TEmissorSAT::MontaVenda(const TVendaFiscal &venda, const TAmbienteDocumento &ambiente)
+TResultadoDocumento TEmissorSAT::MontaVenda(const TVendaFiscal &venda,
+                                            const TAmbienteDocumento &ambiente)
 {
     m_sat.InicializaCFe();
     return MontaCFeVenda(venda, ambiente, m_sat.CFe);
@@ -153,10 +164,13 @@ QString TEmissorSAT::GuardaParaEnvio()
     return m_sat.SalvarEnvioCFe();
 }
 
-void TEmissorSAT::CarregaDocumento(const QString &arquivo)
+void TEmissorSAT::CarregaDocumento(const QString &arquivo, const QByteArray &xml)
 {
     m_sat.CFe.Clear();
-    m_sat.CFe.LoadFromFile(arquivo);
+    if (QFileInfo::exists(arquivo) || xml.isEmpty())
+        m_sat.CFe.LoadFromFile(arquivo);
+    else
+        m_sat.CFe.SetXMLString(QString::fromUtf8(xml));
     m_sat.CFe2CFeCanc();
 }
 
@@ -253,16 +267,17 @@ std::optional<TRespostaFiscal> TEmissorSAT::RespostaDaSessao(int sessao)
     return RespostaCancelamento(m_sat);
 }
 
-std::vector<TDocumentoGuardado> TEmissorSAT::DocumentosGuardados(const QDate &mes)
+std::vector<TDocumentoGuardado> TEmissorSAT::DocumentosGuardados(const QDate &mes,
+                                                                 const QSet<QString> &conhecidos)
 {
     std::vector<TDocumentoGuardado> r;
     const TConfigArquivosSAT &c = m_sat.ConfigArquivos;
-    const auto pasta = [&](const QString &p) { return c.CalcPath(p, m_sat.Config.emit_CNPJ, mes, m_sat.Ambiente); };
+    const auto pasta = [&](const QString &p) {
+        return c.CalcPath(p, m_sat.Config.emit_CNPJ, mes, m_sat.Ambiente);
+    };
 
-    for (const QString &arquivo : ArquivosXML(pasta(c.PastaCFeVenda), c.PrefixoArqCFe)) {
-        // "ADC" files of a shared folder are cancellations.
-        if (QFileInfo(arquivo).fileName().startsWith(c.PrefixoArqCFeCanc))
-            continue;
+    for (const QString &arquivo :
+         ArquivosXML(pasta(c.PastaCFeVenda), c.PrefixoArqCFe, conhecidos)) {
         TCFe cfe;
         try {
             cfe.LoadFromFile(arquivo);
@@ -279,7 +294,8 @@ std::vector<TDocumentoGuardado> TEmissorSAT::DocumentosGuardados(const QDate &me
         d.Xml = cfe.XMLOriginal.toUtf8();
         r.push_back(std::move(d));
     }
-    for (const QString &arquivo : ArquivosXML(pasta(c.PastaCFeCancelamento), c.PrefixoArqCFeCanc)) {
+    for (const QString &arquivo :
+         ArquivosXML(pasta(c.PastaCFeCancelamento), c.PrefixoArqCFeCanc, conhecidos)) {
         TCFeCanc canc;
         try {
             canc.LoadFromFile(arquivo);

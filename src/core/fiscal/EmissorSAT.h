@@ -14,11 +14,12 @@ public:
 
     void Ajusta() override;
     TRespostaFiscal Consulta() override;
-    TResultadoDocumento MontaVenda(const TVendaFiscal &venda, const TAmbienteDocumento &ambiente) override;
+    TResultadoDocumento MontaVenda(const TVendaFiscal &venda,
+                                   const TAmbienteDocumento &ambiente) override;
     int ReservaSessao() override;
     TRespostaFiscal EnviaVenda() override;
     QString GuardaParaEnvio() override;
-    void CarregaDocumento(const QString &arquivo) override;
+    void CarregaDocumento(const QString &arquivo, const QByteArray &xml) override;
     QString ChaveCarregada() const override;
     QDateTime EmissaoDocumento(const QByteArray &xml) override;
     QDateTime Relogio() override;
@@ -26,7 +27,8 @@ public:
     TRespostaFiscal TesteFimAFim() override;
     void Imprime(TExtratoFiscal tipo, bool codigoEan) override;
     std::optional<TRespostaFiscal> RespostaDaSessao(int sessao) override;
-    std::vector<TDocumentoGuardado> DocumentosGuardados(const QDate &mes) override;
+    std::vector<TDocumentoGuardado> DocumentosGuardados(const QDate &mes,
+                                                        const QSet<QString> &conhecidos) override;
 
 private:
     TComponenteSAT &m_sat;

@@ -86,8 +86,8 @@ double ValorBrutoItemCFe(double qCom, double vUnCom, const QString &regra)
     return EmReais(BrutoEmCentavos(qCom, vUnCom, regra));
 }
 
-TResultadoDocumento MontaCFeVenda(const TVendaFiscal &venda,
-                                      const TAmbienteDocumento &ambiente, TCFe &cfe)
+TResultadoDocumento MontaCFeVenda(const TVendaFiscal &venda, const TAmbienteDocumento &ambiente,
+                                  TCFe &cfe)
 {
     TResultadoDocumento r;
     const bool emissao = venda.Origem == ovfEmissao;
@@ -145,7 +145,8 @@ TResultadoDocumento MontaCFeVenda(const TVendaFiscal &venda,
         Tdet &det = cfe.AdicionarItem();
         Tprod &prod = det.prod;
         prod.cProd = item.COD_PROD;
-        if (item.POSSUI_CODIGO_BARRA.trimmed().toUpper() == QLatin1String("SIM") && EANValido(item.EAN13))
+        if (item.POSSUI_CODIGO_BARRA.trimmed().toUpper() == QLatin1String("SIM")
+            && EANValido(item.EAN13))
             prod.cEAN = item.EAN13;
         prod.xProd = trib.DESC_PROD;
         prod.NCM = trib.NCM.trimmed();

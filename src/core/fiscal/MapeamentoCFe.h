@@ -20,8 +20,8 @@ struct TAmbienteDocumento
 {
     // The approximate-tax rates of an NCM: true and the rates (percent) with the
     // table's key when found.
-    std::function<bool(const QString &ncm, QString &tabela, double &municipal,
-                       double &estadual, double &federal)>
+    std::function<bool(const QString &ncm, QString &tabela, double &municipal, double &estadual,
+                       double &federal)>
         ConsultaImposto;
     // Missing classification of a good: the corrected data, or nothing when
     // the operator gives up.
@@ -45,8 +45,8 @@ struct TResultadoDocumento
 // chooses the tax groups) with `venda`. Stops
 // at a good whose classification is incomplete and not corrected: Completo is
 // then false and nothing may be sent.
-TResultadoDocumento MontaCFeVenda(const TVendaFiscal &venda,
-                                      const TAmbienteDocumento &ambiente, TCFe &cfe);
+TResultadoDocumento MontaCFeVenda(const TVendaFiscal &venda, const TAmbienteDocumento &ambiente,
+                                  TCFe &cfe);
 
 // The item value the device computes from the quantity (4 decimals) and the
 // unit price (3 decimals): rounded half up for rule "A", truncated for "T".

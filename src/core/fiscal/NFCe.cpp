@@ -54,22 +54,25 @@ int RegistraChamadaPendente(int sessao, const QString &numeroVenda, const QStrin
     Tdm &modulo = dm();
     QSqlDatabase banco = dmConexao().Conexao();
     TTransacao transacao(banco);
-    const int id = ConsultaValor(banco, QStringLiteral("SELECT GEN_ID(GEN_NFC_E_PENDENTE_ID, 1) FROM RDB$DATABASE"))
-                       .toInt();
+    const int id =
+        ConsultaValor(banco,
+                      QStringLiteral("SELECT GEN_ID(GEN_NFC_E_PENDENTE_ID, 1) FROM RDB$DATABASE"))
+            .toInt();
     const QDateTime agora = Agora();
-    ExecutaSQL(banco,
-               QStringLiteral("INSERT INTO NFC_E_PENDENTE (ID, NUMERO_SESSAO, N_VENDA, TIPO, ID_USUARIO, "
-                              "ID_ADMIN, NUMERO_CAIXA, DATA, HORA) VALUES (:id, :sessao, :venda, :tipo, "
-                              ":usuario, :admin, :caixa, :data, :hora)"),
-               {{"id", id},
-                {"sessao", QString::number(sessao)},
-                {"venda", numeroVenda},
-                {"tipo", tipo},
-                {"usuario", modulo.UsuarioLogado.FCodUser},
-                {"admin", idAdmin},
-                {"caixa", modulo.NumeroCaixa()},
-                {"data", agora.date()},
-                {"hora", agora.time()}});
+    ExecutaSQL(
+        banco,
+        QStringLiteral("INSERT INTO NFC_E_PENDENTE (ID, NUMERO_SESSAO, N_VENDA, TIPO, ID_USUARIO, "
+                       "ID_ADMIN, NUMERO_CAIXA, DATA, HORA) VALUES (:id, :sessao, :venda, :tipo, "
+                       ":usuario, :admin, :caixa, :data, :hora)"),
+        {{"id", id},
+         {"sessao", QString::number(sessao)},
+         {"venda", numeroVenda},
+         {"tipo", tipo},
+         {"usuario", modulo.UsuarioLogado.FCodUser},
+         {"admin", idAdmin},
+         {"caixa", modulo.NumeroCaixa()},
+         {"data", agora.date()},
+         {"hora", agora.time()}});
     transacao.Confirma();
     return id;
 }
@@ -101,13 +104,14 @@ void RemoveChamadaPendente(int id)
 
 bool DocumentoRegistrado(const QString &chave)
 {
-    return ConsultaValor(QStringLiteral("SELECT COUNT(*) FROM NFC_E WHERE CHAVE = :chave"), {{"chave", chave}})
+    return ConsultaValor(QStringLiteral("SELECT COUNT(*) FROM NFC_E WHERE CHAVE = :chave"),
+                         {{"chave", chave}})
                .toInt()
            > 0;
 }
 
-void InsereNFCe(QSqlDatabase banco, const TNFCe &NFCe, const QString &tipo, const QString &idUsuario,
-                int numeroCaixa)
+void InsereNFCe(QSqlDatabase banco, const TNFCe &NFCe, const QString &tipo,
+                const QString &idUsuario, int numeroCaixa)
 {
     const bool venda = tipo == QLatin1String("V");
     const QString colunas = QStringLiteral(
@@ -116,8 +120,9 @@ void InsereNFCe(QSqlDatabase banco, const TNFCe &NFCe, const QString &tipo, cons
     const QString valores = QStringLiteral(
         " (:numero, :data, :hora, :status, :n_venda, :arquivo, :mensagem, :sessao, :chave, :tipo, "
         ":situacao, :id_usuario%1, :xml)");
-    TConsulta insere(banco, colunas.arg(venda ? QStringLiteral(", NUMERO_CAIXA") : QString())
-                                + valores.arg(venda ? QStringLiteral(", :numero_caixa") : QString()));
+    TConsulta insere(banco,
+                     colunas.arg(venda ? QStringLiteral(", NUMERO_CAIXA") : QString())
+                         + valores.arg(venda ? QStringLiteral(", :numero_caixa") : QString()));
     insere.Params({{"numero", QString::number(NFCe.FNumeroNFCe)},
                    {"data", NFCe.FDataEmissao.date()},
                    {"hora", NFCe.FHoraEmissao.time()},

@@ -34,9 +34,9 @@ struct TChamadaPendente
     int ID = 0;
     int NumeroSessao = 0;
     QString NumeroVenda;
-    QString Tipo;      // "V" sale, "C" cancellation
+    QString Tipo; // "V" sale, "C" cancellation
     QString IdUsuario;
-    QString IdAdmin;   // cancellation: the supervisor who authorised it
+    QString IdAdmin; // cancellation: the supervisor who authorised it
     int NumeroCaixa = 0;
 };
 
@@ -54,8 +54,8 @@ bool DocumentoRegistrado(const QString &chave);
 
 // Inserts the row of an answer on `banco`, inside its transaction: tipo "V"
 // (with the till number) or "C" (without), the user given. Raises EErroBanco.
-void InsereNFCe(QSqlDatabase banco, const TNFCe &NFCe, const QString &tipo, const QString &idUsuario,
-                int numeroCaixa);
+void InsereNFCe(QSqlDatabase banco, const TNFCe &NFCe, const QString &tipo,
+                const QString &idUsuario, int numeroCaixa);
 
 // Stores the record of a sale document (NFC_E, of the logged user and this
 // till), settling the recorded call `pendente` (0: none) in the same

@@ -124,8 +124,8 @@ TVendaFiscal VendaFiscalGravada(const QString &numero)
                                         "WHERE N_VENDA = :venda AND STATUS = 'F' ORDER BY ID"));
     pagamentos.Param(QStringLiteral("venda"), numero).Executa();
     while (pagamentos.Proximo())
-        v.Pagamentos.push_back({pagamentos.Campo(0).toString().toInt(),
-                                pagamentos.Campo(1).toDouble(), 0});
+        v.Pagamentos.push_back(
+            {pagamentos.Campo(0).toString().toInt(), pagamentos.Campo(1).toDouble(), 0});
 
     TCadeiaDados &itens = dm().Cadeia(QStringLiteral("ItemVendaCompleto"));
     itens.Fechar();

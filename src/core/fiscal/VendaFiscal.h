@@ -37,9 +37,9 @@ struct TItemFiscal
 
 struct TPagamentoFiscal
 {
-    int cMP = 1;     // the layout's payment code
+    int cMP = 1;      // the layout's payment code
     double Valor = 0; // credited to the sale
-    int cAdmC = 0;   // card acquirer; 0: none
+    int cAdmC = 0;    // card acquirer; 0: none
 };
 
 enum TOrigemVendaFiscal {

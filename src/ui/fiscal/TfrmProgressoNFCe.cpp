@@ -21,7 +21,9 @@ TfrmProgressoNFCe *g_instancia = nullptr;
 
 } // namespace
 
-TfrmProgressoNFCe::TfrmProgressoNFCe(QWidget *owner, const QString &acao) : TFormBase(owner), FAcao(acao)
+TfrmProgressoNFCe::TfrmProgressoNFCe(QWidget *owner, const QString &acao)
+    : TFormBase(owner),
+      FAcao(acao)
 {
     setObjectName(QStringLiteral("frmProgressoNFCe"));
     setWindowTitle(QStringLiteral("NFC-e"));
@@ -65,13 +67,17 @@ void TfrmProgressoNFCe::Linha(const QString &texto, TCorLinhaFiscal cor)
     const QString escapado = texto.toHtmlEscaped();
     switch (cor) {
     case clfProgresso:
-        redtStatusCFe->append(QStringLiteral("<span style=\"color:black\">%1</span>").arg(escapado));
+        redtStatusCFe->append(
+            QStringLiteral("<span style=\"color:black\">%1</span>").arg(escapado));
         break;
     case clfSucesso:
-        redtStatusCFe->append(QStringLiteral("<span style=\"color:green; font-weight:bold\">%1</span>").arg(escapado));
+        redtStatusCFe->append(
+            QStringLiteral("<span style=\"color:green; font-weight:bold\">%1</span>")
+                .arg(escapado));
         break;
     case clfErro:
-        redtStatusCFe->append(QStringLiteral("<span style=\"color:red; font-weight:bold\">%1</span>").arg(escapado));
+        redtStatusCFe->append(
+            QStringLiteral("<span style=\"color:red; font-weight:bold\">%1</span>").arg(escapado));
         break;
     }
     Pausa(PausaLinhaMs());
@@ -91,7 +97,8 @@ void TfrmProgressoNFCe::Pausa(int ms)
         return;
     const QDeadlineTimer prazo(ms);
     while (!prazo.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents,
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents
+                                            | QEventLoop::WaitForMoreEvents,
                                         int(qMax<qint64>(1, prazo.remainingTime())));
 }
 
@@ -104,7 +111,8 @@ void TfrmProgressoNFCe::Executa()
 
     TEmissorSAT emissor;
     TEmissaoFiscal emissao(emissor, *this);
-    emissao.CorrigeTributacao = [this](const TTributacaoProduto &item) -> std::optional<TTributacaoProduto> {
+    emissao.CorrigeTributacao =
+        [this](const TTributacaoProduto &item) -> std::optional<TTributacaoProduto> {
         TfrmCorrigiTributacao correcao(item, this);
         if (correcao.exec() != QDialog::Accepted)
             return std::nullopt;

@@ -2,16 +2,16 @@
 // days the device has gone without transmitting, up to the main window's
 // start-up warning: against the emulator of this build, on the demo shop.
 #include "BancoTeste.h"
-#include "core/config/ChavesConfiguracao.h"
-#include "devices/base/Erro.h"
 #include "core/base/PastaPrograma.h"
-#include "core/program/Principal.h"
+#include "core/config/ChavesConfiguracao.h"
 #include "core/data/Tdm.h"
-#include "ui/app/TfrmPrincipal.h"
+#include "core/program/Principal.h"
+#include "devices/base/Erro.h"
 #include "devices/sat/ExtratoSAT.h"
 #include "devices/sat/ExtratoSATESCPOS.h"
 #include "devices/sat/ExtratoSATRelatorio.h"
 #include "devices/sat/TComponenteSAT.h"
+#include "ui/app/TfrmPrincipal.h"
 #include "ui/fiscal/LigacaoFiscal.h"
 
 #include <QFile>
@@ -78,8 +78,8 @@ TEST_F(ConfiguracaoSATTest, ConfiguraDosRegistrosACadaUso)
     EXPECT_FALSE(sat.Config.emit_IM.isEmpty());
     EXPECT_EQ(sat.Config.emit_cRegTrib, RTSimplesNacional);
     EXPECT_DOUBLE_EQ(sat.Config.infCFe_versaoDadosEnt, 0.07); // "0,07" in the demo row
-    EXPECT_TRUE(sat.ConfigArquivos.SalvarCFe && sat.ConfigArquivos.SalvarCFeCanc &&
-                sat.ConfigArquivos.SalvarEnvio && sat.ConfigArquivos.SepararPorMes);
+    EXPECT_TRUE(sat.ConfigArquivos.SalvarCFe && sat.ConfigArquivos.SalvarCFeCanc
+                && sat.ConfigArquivos.SalvarEnvio && sat.ConfigArquivos.SepararPorMes);
     EXPECT_FALSE(sat.ConfigArquivos.SepararPorCNPJ);
     EXPECT_EQ(sat.ConfigArquivos.PastaCFeVenda, modulo->ConfigSAT->FPastaVenda);
     EXPECT_EQ(sat.ConfigArquivos.PastaCFeCancelamento, modulo->ConfigSAT->FPastaCancelamento);
@@ -103,7 +103,8 @@ TEST_F(ConfiguracaoSATTest, LinhaDaDemoAchaOAparelhoNaPastaDoPrograma)
 {
     modulo = std::make_unique<Tdm>();
     ASSERT_EQ(modulo->ConfigSAT->FNomeDll, QStringLiteral("libsatemulador.so"));
-    ASSERT_TRUE(QFile::link(QString::fromUtf8(PDV_SAT_EMULADOR), ArquivoNaPasta(QStringLiteral("libsatemulador.so"))));
+    ASSERT_TRUE(QFile::link(QString::fromUtf8(PDV_SAT_EMULADOR),
+                            ArquivoNaPasta(QStringLiteral("libsatemulador.so"))));
     modulo->AjustaComponenteSAT();
     EXPECT_TRUE(mensagens->Mensagens.isEmpty());
     EXPECT_EQ(Sat().ConsultarSAT().codigoDeRetorno, 8000);
@@ -117,10 +118,12 @@ TEST_F(ConfiguracaoSATTest, FalhaNaConfiguracaoAparecePorUmaMensagem)
         std::function<void(Tdm &)> estraga;
         const char *motivo;
     } casos[] = {
-        {"versão do layout que não é número", [](Tdm &m) { m.ConfigSAT->FVersaoNFCe = QStringLiteral("0,0x"); },
+        {"versão do layout que não é número",
+         [](Tdm &m) { m.ConfigSAT->FVersaoNFCe = QStringLiteral("0,0x"); },
          "Motivo: \r\nVERSÃO DO LAYOUT DO SAT INVÁLIDA: \"0,0x\""},
         {"biblioteca que não existe",
-         [](Tdm &m) { m.ConfigSAT->FNomeDll = ArquivoNaPasta(QStringLiteral("naoexiste.so")); }, nullptr},
+         [](Tdm &m) { m.ConfigSAT->FNomeDll = ArquivoNaPasta(QStringLiteral("naoexiste.so")); },
+         nullptr},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.caso);
@@ -130,7 +133,8 @@ TEST_F(ConfiguracaoSATTest, FalhaNaConfiguracaoAparecePorUmaMensagem)
         c.estraga(*modulo);
         modulo->AjustaComponenteSAT(); // shown, never raised
         ASSERT_EQ(mensagens->Mensagens.size(), 1);
-        EXPECT_EQ(mensagens->Mensagens[0].Titulo, QStringLiteral("ERRO AO CONFIGURAR PARÂMETROS DO SAT !"));
+        EXPECT_EQ(mensagens->Mensagens[0].Titulo,
+                  QStringLiteral("ERRO AO CONFIGURAR PARÂMETROS DO SAT !"));
         if (c.motivo)
             EXPECT_EQ(mensagens->Mensagens[0].Texto, QString::fromUtf8(c.motivo));
         else
@@ -185,8 +189,8 @@ TEST_F(ConfiguracaoSATTest, SemAparelhoOInicioAvisaAFalhaDeComunicacao)
     ASSERT_EQ(mensagens->Mensagens.size(), 1);
     EXPECT_EQ(mensagens->Mensagens[0].Titulo, QStringLiteral("AVISO"));
     EXPECT_EQ(mensagens->Mensagens[0].Texto,
-              QStringLiteral("ERRO AO TENTAR COMUNICAÇÃO COM O APARELHO SAT, MOTIVO: \r\n\r\n") +
-                  TextoSemAparelhoSAT());
+              QStringLiteral("ERRO AO TENTAR COMUNICAÇÃO COM O APARELHO SAT, MOTIVO: \r\n\r\n")
+                  + TextoSemAparelhoSAT());
 }
 
 TEST_F(ConfiguracaoSATTest, VendaEmitidaEExtratoNaImpressoraEscolhida)

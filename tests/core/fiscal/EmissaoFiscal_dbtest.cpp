@@ -4,6 +4,7 @@
 // minutes and without a document; the device's end-to-end test; and the
 // reconciliation that records what the device accepted and the database missed.
 #include "BancoTeste.h"
+#include "EmuladorSAT.h"
 #include "VendaAceitacao.h"
 #include "core/base/Relogio.h"
 #include "core/config/ChavesConfiguracao.h"
@@ -62,9 +63,7 @@ protected:
         TTesteBanco::SetUp();
         if (HasFatalFailure())
             return;
-        // The demo SAT row names the library beside the program, as a shop has it.
-        ASSERT_TRUE(QFile::link(QString::fromUtf8(PDV_SAT_EMULADOR), pasta->Caminho(QStringLiteral("libsatemulador.so"))));
-        qputenv("PDV_SAT_EMULADOR_PASTA", pasta->Caminho(QStringLiteral("sat-emulador")).toLocal8Bit());
+        aparelho = std::make_unique<TEmuladorSATNaPasta>(*pasta);
         modulo = std::make_unique<Tdm>();
         ASSERT_TRUE(modulo->ConfigSAT);
         modulo->ConfigImpressao->FImpressoraAtiva = 0;
@@ -76,18 +75,9 @@ protected:
     {
         sat.reset();
         modulo.reset();
-        qunsetenv("PDV_SAT_EMULADOR_PASTA");
+        aparelho.reset();
         DefinirRelogio(QDateTime());
         TTesteBanco::TearDown();
-    }
-
-    // The device's own settings (config.ini of its folder).
-    void Aparelho(const QByteArray &linhas) const
-    {
-        QDir().mkpath(pasta->Caminho(QStringLiteral("sat-emulador")));
-        QFile f(pasta->Caminho(QStringLiteral("sat-emulador/config.ini")));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(linhas);
     }
 
     // A sale of the demo's products stored as the till stores it, paid in cash
@@ -120,7 +110,8 @@ protected:
         venda->FValPago = venda->FTotal + troco;
         venda->FTroco = troco;
         venda->FStatusVenda = svFinalizada;
-        const std::vector<TPagamentoVenda> pagamentos{{venda->FNumeroVenda, venda->FTotal, QStringLiteral("01"), 1}};
+        const std::vector<TPagamentoVenda> pagamentos{
+            {venda->FNumeroVenda, venda->FTotal, QStringLiteral("01"), 1}};
         QSqlDatabase banco = dmConexao().Conexao();
         TTransacao transacao(banco);
         ::GravaVenda(banco, *venda, pagamentos, {}, 1);
@@ -148,12 +139,14 @@ protected:
     QStringList Arquivos(const QString &pasta, const QString &filtro)
     {
         QStringList r;
-        QDirIterator it(this->pasta->Caminho(pasta), {filtro}, QDir::Files, QDirIterator::Subdirectories);
+        QDirIterator it(this->pasta->Caminho(pasta), {filtro}, QDir::Files,
+                        QDirIterator::Subdirectories);
         while (it.hasNext())
             r << it.next();
         return r;
     }
 
+    std::unique_ptr<TEmuladorSATNaPasta> aparelho;
     std::unique_ptr<Tdm> modulo;
     std::unique_ptr<TEmissorSAT> sat;
     TPainelGravado painel;
@@ -168,15 +161,18 @@ TEST_F(EmissaoFiscalTest, EmissaoGravaODocumentoComOsTotaisDaVenda)
     const auto venda = GravaVenda({kArroz, kArroz5}, 5.53); // 19,47 + 26,00 = 45,47; 51,00 paid
     TEmissaoFiscal(*sat, painel).EnviarNFCe(*venda);
 
-    EXPECT_EQ(painel.Linhas,
-              (QStringList{QStringLiteral("Verificando Conexão com Aparelho SAT .."), QStringLiteral("Gerando XML .."),
-                           QStringLiteral("Transmitindo Cupom Fiscal Eletrônico ..."),
-                           QStringLiteral("Cupom Fiscal Eletrônico gerado e transmitido com sucesso ..."),
-                           QStringLiteral("Venda finalizada com sucesso ...")}));
+    EXPECT_EQ(
+        painel.Linhas,
+        (QStringList{QStringLiteral("Verificando Conexão com Aparelho SAT .."),
+                     QStringLiteral("Gerando XML .."),
+                     QStringLiteral("Transmitindo Cupom Fiscal Eletrônico ..."),
+                     QStringLiteral("Cupom Fiscal Eletrônico gerado e transmitido com sucesso ..."),
+                     QStringLiteral("Venda finalizada com sucesso ...")}));
     EXPECT_EQ(painel.UltimoProgresso, 100);
-    const QVariantList nfce = Linha(QStringLiteral("SELECT STATUS, TIPO, SITUACAO, CHAVE, ARQUIVO, NUMERO_CAIXA, "
-                                                   "NUMERO_NFC_E, XML FROM NFC_E WHERE N_VENDA = :v"),
-                                    venda->FNumeroVenda);
+    const QVariantList nfce =
+        Linha(QStringLiteral("SELECT STATUS, TIPO, SITUACAO, CHAVE, ARQUIVO, NUMERO_CAIXA, "
+                             "NUMERO_NFC_E, XML FROM NFC_E WHERE N_VENDA = :v"),
+              venda->FNumeroVenda);
     ASSERT_EQ(nfce.size(), 8);
     EXPECT_EQ(nfce[0].toString(), QStringLiteral("6000"));
     EXPECT_EQ(nfce[1].toString(), QStringLiteral("V"));
@@ -184,7 +180,8 @@ TEST_F(EmissaoFiscalTest, EmissaoGravaODocumentoComOsTotaisDaVenda)
     EXPECT_TRUE(nfce[3].toString().startsWith(QStringLiteral("CFe")));
     EXPECT_EQ(nfce[3].toString().size(), 47);
     EXPECT_TRUE(QFileInfo::exists(nfce[4].toString())) << nfce[4].toString().toStdString();
-    EXPECT_EQ(QFileInfo(nfce[4].toString()).dir().dirName(), Hoje().toString(QStringLiteral("yyyyMM")));
+    EXPECT_EQ(QFileInfo(nfce[4].toString()).dir().dirName(),
+              Hoje().toString(QStringLiteral("yyyyMM")));
     EXPECT_EQ(nfce[5].toInt(), 1);
     EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM NFC_E_PENDENTE")), 0);
 
@@ -199,29 +196,35 @@ TEST_F(EmissaoFiscalTest, EmissaoGravaODocumentoComOsTotaisDaVenda)
 
 TEST_F(EmissaoFiscalTest, RecusaFicaRegistradaEOReenvioEmite)
 {
-    Aparelho("estadoOperacao=2\n"); // blocked by the taxpayer
+    aparelho->Configura("estadoOperacao=2\n"); // blocked by the taxpayer
     const auto venda = GravaVenda({kArroz});
     TEmissaoFiscal(*sat, painel).EnviarNFCe(*venda);
     EXPECT_EQ(painel.Linhas.last(), QStringLiteral("Erro: SAT bloqueado pelo contribuinte."));
     EXPECT_EQ(painel.Cores.last(), clfErro);
     const QVariantList recusa =
-        Linha(QStringLiteral("SELECT STATUS, SITUACAO, MENSAGEM FROM NFC_E WHERE N_VENDA = :v"), venda->FNumeroVenda);
+        Linha(QStringLiteral("SELECT STATUS, SITUACAO, MENSAGEM FROM NFC_E WHERE N_VENDA = :v"),
+              venda->FNumeroVenda);
     ASSERT_EQ(recusa.size(), 3);
     EXPECT_EQ(recusa[0].toString(), QStringLiteral("6006"));
     EXPECT_EQ(recusa[1].toString(), QStringLiteral("A"));
     EXPECT_FALSE(VendaPossuiDocumentoFiscal(venda->FNumeroVenda));
 
-    Aparelho("estadoOperacao=0\n");
+    aparelho->Configura("estadoOperacao=0\n");
     TEmissaoFiscal(*sat, painel).ReenviarNFCe(venda->FNumeroVenda);
-    EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM NFC_E WHERE N_VENDA = :v"), venda->FNumeroVenda), 2);
+    EXPECT_EQ(
+        Conta(QStringLiteral("SELECT COUNT(*) FROM NFC_E WHERE N_VENDA = :v"), venda->FNumeroVenda),
+        2);
     EXPECT_TRUE(VendaPossuiDocumentoFiscal(venda->FNumeroVenda));
 
     // A sale with its document is not issued twice.
     mensagens->Mensagens.clear();
     TEmissaoFiscal(*sat, painel).ReenviarNFCe(venda->FNumeroVenda);
-    EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM NFC_E WHERE N_VENDA = :v"), venda->FNumeroVenda), 2);
+    EXPECT_EQ(
+        Conta(QStringLiteral("SELECT COUNT(*) FROM NFC_E WHERE N_VENDA = :v"), venda->FNumeroVenda),
+        2);
     ASSERT_FALSE(mensagens->Mensagens.isEmpty());
-    EXPECT_TRUE(mensagens->Mensagens.last().Texto.contains(QStringLiteral("JÁ POSSUI CUPOM FISCAL")));
+    EXPECT_TRUE(
+        mensagens->Mensagens.last().Texto.contains(QStringLiteral("JÁ POSSUI CUPOM FISCAL")));
 }
 
 TEST_F(EmissaoFiscalTest, SemAparelhoGuardaParaEnvioSemLinha)
@@ -250,7 +253,8 @@ TEST_F(EmissaoFiscalTest, TributacaoIncompletaSemCorrecaoNaoEmite)
     EXPECT_TRUE(Arquivos(QStringLiteral("CFe"), QStringLiteral("*.xml")).isEmpty());
 
     // Corrected in the window: issued with what was typed.
-    emissao.CorrigeTributacao = [](const TTributacaoProduto &t) -> std::optional<TTributacaoProduto> {
+    emissao.CorrigeTributacao =
+        [](const TTributacaoProduto &t) -> std::optional<TTributacaoProduto> {
         TTributacaoProduto c = t;
         c.CFOP = QStringLiteral("5405");
         return c;
@@ -258,56 +262,85 @@ TEST_F(EmissaoFiscalTest, TributacaoIncompletaSemCorrecaoNaoEmite)
     TEmissaoFiscal(*sat, painel).ReenviarNFCe(venda->FNumeroVenda); // no correction: refused again
     EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM NFC_E")), 0);
     emissao.ReenviarNFCe(venda->FNumeroVenda);
-    const QVariantList nfce = Linha(QStringLiteral("SELECT XML FROM NFC_E WHERE N_VENDA = :v"), venda->FNumeroVenda);
+    const QVariantList nfce =
+        Linha(QStringLiteral("SELECT XML FROM NFC_E WHERE N_VENDA = :v"), venda->FNumeroVenda);
     ASSERT_EQ(nfce.size(), 1);
     EXPECT_TRUE(nfce[0].toString().contains(QStringLiteral("<CFOP>5405</CFOP>")));
 }
 
 TEST_F(EmissaoFiscalTest, CancelamentoDentroDos30MinutosEDepois)
 {
+    // Issued at 23:50, fifteen minutes later it is another day: refused.
+    const QString dia = Hoje().toString(QStringLiteral("yyyyMMdd"));
+    const QString seguinte = Hoje().addDays(1).toString(QStringLiteral("yyyyMMdd"));
+    aparelho->Configura("relogio=" + dia.toLatin1() + "235000\n");
+    const auto noite = GravaVenda({kArroz});
+    TEmissaoFiscal(*sat, painel).EnviarNFCe(*noite);
+    aparelho->Configura("relogio=" + seguinte.toLatin1() + "000500\n");
+    TEmissaoFiscal(*sat, painel).CancelarNFCe(noite->FNumeroVenda, QStringLiteral("002"));
+    EXPECT_EQ(painel.Linhas.last(), QStringLiteral("Erro: CF-e com mais de 30 minutos ... "));
+    EXPECT_TRUE(VendaPossuiDocumentoFiscal(noite->FNumeroVenda));
+
+    // The device's clock in the morning: the half hour stays within the day.
+    aparelho->Configura("relogio=" + Hoje().toString(QStringLiteral("yyyyMMdd")).toLatin1()
+                        + "100000\n");
     const auto venda = GravaVenda({kArroz});
     TEmissaoFiscal(*sat, painel).EnviarNFCe(*venda);
     ASSERT_TRUE(VendaPossuiDocumentoFiscal(venda->FNumeroVenda));
     const QVariantList emitido =
-        Linha(QStringLiteral("SELECT NUMERO_NFC_E, XML FROM NFC_E WHERE N_VENDA = :v"), venda->FNumeroVenda);
+        Linha(QStringLiteral("SELECT NUMERO_NFC_E, XML FROM NFC_E WHERE N_VENDA = :v"),
+              venda->FNumeroVenda);
     TCFe cfe;
     cfe.SetXMLString(emitido[1].toString());
     const QDateTime emissao(cfe.ide.dEmi, cfe.ide.hEmi);
 
     // The device's clock 30 minutes after the emission: refused, nothing sent.
-    Aparelho("relogio=" + emissao.addSecs(30 * 60).toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1() + "\n");
+    aparelho->Configura(
+        "relogio=" + emissao.addSecs(30 * 60).toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1()
+        + "\n");
     TEmissaoFiscal(*sat, painel).CancelarNFCe(venda->FNumeroVenda, QStringLiteral("002"));
     EXPECT_EQ(painel.Linhas.last(), QStringLiteral("Erro: CF-e com mais de 30 minutos ... "));
     EXPECT_EQ(mensagens->Mensagens.last().Texto,
-              QStringLiteral("NÃO É POSSÍVEL CANCELAR CUPOM FISCAL COM MAIS DE 30 MINUTOS APÓS EMISSÃO !"));
+              QStringLiteral(
+                  "NÃO É POSSÍVEL CANCELAR CUPOM FISCAL COM MAIS DE 30 MINUTOS APÓS EMISSÃO !"));
     EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM NFC_E WHERE TIPO = 'C'")), 0);
-    EXPECT_EQ(Linha(QStringLiteral("SELECT STATUS FROM VENDA WHERE N_VENDA = :v"), venda->FNumeroVenda)[0].toString(),
-              QStringLiteral("F"));
+    EXPECT_EQ(
+        Linha(QStringLiteral("SELECT STATUS FROM VENDA WHERE N_VENDA = :v"), venda->FNumeroVenda)[0]
+            .toString(),
+        QStringLiteral("F"));
 
     // 29 minutes after: cancelled, with everything that hangs on the sale.
-    Aparelho("relogio=" + emissao.addSecs(29 * 60 + 59).toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1() + "\n");
+    aparelho->Configura(
+        "relogio="
+        + emissao.addSecs(29 * 60 + 59).toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1()
+        + "\n");
     TEmissaoFiscal(*sat, painel).CancelarNFCe(venda->FNumeroVenda, QStringLiteral("002"));
-    EXPECT_EQ(mensagens->Mensagens.last().Texto, QStringLiteral("VENDA E CUPOM FISCAL CANCELADOS COM SUCESSO !"));
+    EXPECT_EQ(mensagens->Mensagens.last().Texto,
+              QStringLiteral("VENDA E CUPOM FISCAL CANCELADOS COM SUCESSO !"));
     const QVariantList canc = Linha(
-        QStringLiteral("SELECT STATUS, SITUACAO, NUMERO_NFC_E FROM NFC_E WHERE N_VENDA = :v AND TIPO = 'C'"),
+        QStringLiteral(
+            "SELECT STATUS, SITUACAO, NUMERO_NFC_E FROM NFC_E WHERE N_VENDA = :v AND TIPO = 'C'"),
         venda->FNumeroVenda);
     ASSERT_EQ(canc.size(), 3);
     EXPECT_EQ(canc[0].toString(), QStringLiteral("7000"));
-    const QVariantList original = Linha(
-        QStringLiteral("SELECT SITUACAO, NUMERO_NFCE_CANCELAMENTO, ID_ADMIN FROM NFC_E WHERE N_VENDA = :v AND TIPO = 'V'"),
-        venda->FNumeroVenda);
+    const QVariantList original =
+        Linha(QStringLiteral("SELECT SITUACAO, NUMERO_NFCE_CANCELAMENTO, ID_ADMIN FROM NFC_E WHERE "
+                             "N_VENDA = :v AND TIPO = 'V'"),
+              venda->FNumeroVenda);
     EXPECT_EQ(original[0].toString(), QStringLiteral("C"));
     EXPECT_EQ(original[1].toString(), canc[2].toString());
     EXPECT_EQ(original[2].toString(), QStringLiteral("002"));
-    const QVariantList vendaC =
-        Linha(QStringLiteral("SELECT V.STATUS, V.COD_ADMIN, (SELECT LIST(DISTINCT STATUS) FROM ITEM_VENDA WHERE "
-                             "N_VENDA = V.N_VENDA), (SELECT LIST(DISTINCT STATUS) FROM PAGAMENTO_VENDA WHERE "
-                             "N_VENDA = V.N_VENDA) FROM VENDA V WHERE V.N_VENDA = :v"),
-              venda->FNumeroVenda);
+    const QVariantList vendaC = Linha(
+        QStringLiteral(
+            "SELECT V.STATUS, V.COD_ADMIN, (SELECT LIST(DISTINCT STATUS) FROM ITEM_VENDA WHERE "
+            "N_VENDA = V.N_VENDA), (SELECT LIST(DISTINCT STATUS) FROM PAGAMENTO_VENDA WHERE "
+            "N_VENDA = V.N_VENDA) FROM VENDA V WHERE V.N_VENDA = :v"),
+        venda->FNumeroVenda);
     QStringList textos;
     for (const QVariant &v : vendaC)
         textos << v.toString();
-    EXPECT_EQ(textos, (QStringList{QStringLiteral("C"), QStringLiteral("002"), QStringLiteral("C"), QStringLiteral("C")}));
+    EXPECT_EQ(textos, (QStringList{QStringLiteral("C"), QStringLiteral("002"), QStringLiteral("C"),
+                                   QStringLiteral("C")}));
     EXPECT_EQ(Arquivos(QStringLiteral("CFe/Canceladas"), QStringLiteral("ADC*.xml")).size(), 1);
 }
 
@@ -315,25 +348,31 @@ TEST_F(EmissaoFiscalTest, CancelamentoDeVendaSemDocumento)
 {
     const auto venda = GravaVenda({kArroz});
     TEmissaoFiscal(*sat, painel).CancelarNFCe(venda->FNumeroVenda, QStringLiteral("002"));
-    EXPECT_EQ(painel.Linhas, (QStringList{QStringLiteral("Validando Dados .."), QStringLiteral("Cancelando Venda ..")}));
+    EXPECT_EQ(painel.Linhas, (QStringList{QStringLiteral("Validando Dados .."),
+                                          QStringLiteral("Cancelando Venda ..")}));
     EXPECT_EQ(mensagens->Mensagens.last().Texto, QStringLiteral("VENDA CANCELADA COM SUCESSO !"));
     EXPECT_EQ(mensagens->Mensagens.last().Titulo, QStringLiteral("AVISO"));
     const QVariantList cancelada =
-        Linha(QStringLiteral("SELECT STATUS, COD_ADMIN FROM VENDA WHERE N_VENDA = :v"), venda->FNumeroVenda);
+        Linha(QStringLiteral("SELECT STATUS, COD_ADMIN FROM VENDA WHERE N_VENDA = :v"),
+              venda->FNumeroVenda);
     ASSERT_EQ(cancelada.size(), 2);
     EXPECT_EQ(cancelada[0].toString(), QStringLiteral("C"));
     EXPECT_EQ(cancelada[1].toString(), QStringLiteral("002"));
-    EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM ITEM_VENDA WHERE N_VENDA = :v AND STATUS <> 'C'"),
+    EXPECT_EQ(Conta(QStringLiteral(
+                        "SELECT COUNT(*) FROM ITEM_VENDA WHERE N_VENDA = :v AND STATUS <> 'C'"),
                     venda->FNumeroVenda),
               0);
-    EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM LOG WHERE ACAO = 'CANCELAR - Venda Sem Cupom'")), 1);
+    EXPECT_EQ(
+        Conta(QStringLiteral("SELECT COUNT(*) FROM LOG WHERE ACAO = 'CANCELAR - Venda Sem Cupom'")),
+        1);
 }
 
 TEST_F(EmissaoFiscalTest, TesteFimAFimNaoGravaNada)
 {
     TEmissaoFiscal(*sat, painel).TesteFimAFimImpressao();
-    EXPECT_EQ(painel.Linhas.last(),
-              QStringLiteral("Cupom Fiscal Eletrônico de Teste gerado e transmitido com sucesso ..."))
+    EXPECT_EQ(
+        painel.Linhas.last(),
+        QStringLiteral("Cupom Fiscal Eletrônico de Teste gerado e transmitido com sucesso ..."))
         << painel.Linhas.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM NFC_E")), 0);
 }
@@ -345,11 +384,14 @@ TEST_F(EmissaoFiscalTest, ConciliacaoRegistraOQueOAparelhoAceitou)
 {
     const auto venda = GravaVenda({kArroz});
     ExecutaSQL(QStringLiteral("CREATE EXCEPTION E_TESTE 'recusado'"));
-    ExecutaSQL(QStringLiteral("CREATE TRIGGER TR_TESTE FOR NFC_E BEFORE INSERT AS BEGIN EXCEPTION E_TESTE; END"));
+    ExecutaSQL(QStringLiteral(
+        "CREATE TRIGGER TR_TESTE FOR NFC_E BEFORE INSERT AS BEGIN EXCEPTION E_TESTE; END"));
     TEmissaoFiscal(*sat, painel).EnviarNFCe(*venda);
     EXPECT_EQ(mensagens->Mensagens.last().Titulo, QStringLiteral("ERRO AO GRAVAR SAT"));
     EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM NFC_E")), 0);
-    EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM NFC_E_PENDENTE WHERE N_VENDA = :v"), venda->FNumeroVenda), 1);
+    EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM NFC_E_PENDENTE WHERE N_VENDA = :v"),
+                    venda->FNumeroVenda),
+              1);
     ExecutaSQL(QStringLiteral("DROP TRIGGER TR_TESTE"));
 
     // A program started afresh (a new component) asks the device.
@@ -362,7 +404,8 @@ TEST_F(EmissaoFiscalTest, ConciliacaoRegistraOQueOAparelhoAceitou)
     TEmissaoFiscal(novo, painel).Concilia();
     EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM NFC_E_PENDENTE")), 0);
     EXPECT_TRUE(VendaPossuiDocumentoFiscal(venda->FNumeroVenda));
-    EXPECT_TRUE(mensagens->Mensagens.last().Texto.contains(QStringLiteral("VENDA ") + venda->FNumeroVenda))
+    EXPECT_TRUE(
+        mensagens->Mensagens.last().Texto.contains(QStringLiteral("VENDA ") + venda->FNumeroVenda))
         << mensagens->Mensagens.last().Texto.toStdString();
 
     // Again: nothing new, nothing told, no duplicate.
@@ -373,9 +416,9 @@ TEST_F(EmissaoFiscalTest, ConciliacaoRegistraOQueOAparelhoAceitou)
     // The row lost (an older copy of the database): the file brings it back.
     ExecutaSQL(QStringLiteral("DELETE FROM NFC_E"));
     TEmissaoFiscal(novo, painel).Concilia();
-    const QVariantList rec =
-        Linha(QStringLiteral("SELECT COUNT(*), MAX(STATUS), MAX(N_VENDA) FROM NFC_E WHERE N_VENDA = :v"),
-              venda->FNumeroVenda);
+    const QVariantList rec = Linha(
+        QStringLiteral("SELECT COUNT(*), MAX(STATUS), MAX(N_VENDA) FROM NFC_E WHERE N_VENDA = :v"),
+        venda->FNumeroVenda);
     ASSERT_EQ(rec.size(), 3);
     EXPECT_EQ(rec[0].toInt(), 1);
     EXPECT_EQ(rec[1].toString(), QStringLiteral("6000"));

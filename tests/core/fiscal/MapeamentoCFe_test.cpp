@@ -21,8 +21,13 @@ TItemFiscal Item(const char *codigo, double qtde, double preco, const char *tipo
     i.QTDE = qtde;
     i.VAL_PROD = preco;
     i.TOTAL_PROD = qtde * preco;
-    i.Tributacao = {QStringLiteral("ITEM ") + i.COD_PROD, QString::fromLatin1(ncm), QStringLiteral("5102"),
-                    QString(), QStringLiteral("102"), QStringLiteral("49"), QStringLiteral("49"),
+    i.Tributacao = {QStringLiteral("ITEM ") + i.COD_PROD,
+                    QString::fromLatin1(ncm),
+                    QStringLiteral("5102"),
+                    QString(),
+                    QStringLiteral("102"),
+                    QStringLiteral("49"),
+                    QStringLiteral("49"),
                     QStringLiteral("0")};
     return i;
 }
@@ -31,7 +36,8 @@ TAmbienteDocumento Ambiente()
 {
     TAmbienteDocumento a;
     // Two NCMs in the table, each with its key; any other is not found.
-    a.ConsultaImposto = [](const QString &ncm, QString &tabela, double &mun, double &est, double &fed) {
+    a.ConsultaImposto = [](const QString &ncm, QString &tabela, double &mun, double &est,
+                           double &fed) {
         if (ncm == QLatin1String("10063021")) {
             tabela = QStringLiteral("CHAVE-A");
             fed = 4.20, est = 12.00, mun = 0;
@@ -119,8 +125,9 @@ TEST(MapeamentoCFe, TributosAproximadosENotaComAUltimaChave)
     EXPECT_DOUBLE_EQ(cfe.total.vCFeLei12741, 5.59);
     EXPECT_EQ(r.Tabela, QStringLiteral("CHAVE-B"));
     EXPECT_EQ(cfe.infAdic.infCpl,
-              QStringLiteral("Venda Número: 1000126\n\rOBRIGADO\n\rTrib aprox R$: Fed. 1,34 / Est. 3,30 / "
-                             "Mun. 0,05\rFonte: IBPT CHAVE-B"));
+              QStringLiteral(
+                  "Venda Número: 1000126\n\rOBRIGADO\n\rTrib aprox R$: Fed. 1,34 / Est. 3,30 / "
+                  "Mun. 0,05\rFonte: IBPT CHAVE-B"));
 }
 
 TEST(MapeamentoCFe, NotasDaEmissaoEDoReenvio)
@@ -137,8 +144,8 @@ TEST(MapeamentoCFe, NotasDaEmissaoEDoReenvio)
 
     TCFe emissao;
     MontaCFeVenda(v, a, emissao);
-    EXPECT_TRUE(emissao.infAdic.infCpl.startsWith(
-        QStringLiteral("Venda Número: 1000126; Doc. de Troca Número: 77;VALIDADE 12/2027; Pre-Venda: (15)\n\r")));
+    EXPECT_TRUE(emissao.infAdic.infCpl.startsWith(QStringLiteral(
+        "Venda Número: 1000126; Doc. de Troca Número: 77;VALIDADE 12/2027; Pre-Venda: (15)\n\r")));
     EXPECT_TRUE(emissao.det[0].infAdProd.isEmpty());
 
     v.Origem = ovfReenvio;
@@ -159,12 +166,12 @@ TEST(MapeamentoCFe, ValorDaLinhaIgualAoGravado)
         const char *regra;
         double vDesc, vOutro;
     } casos[] = {
-        {1, 10.00, 1.00, 0, 9.00, "A", 1.00, 0},     // one discount
-        {1, 10.00, 0.50, 0, 8.50, "A", 1.50, 0},     // two discounts, the last amount kept
+        {1, 10.00, 1.00, 0, 9.00, "A", 1.00, 0}, // one discount
+        {1, 10.00, 0.50, 0, 8.50, "A", 1.50, 0}, // two discounts, the last amount kept
         {1, 10.00, 1.00, 2.00, 11.00, "A", 1.00, 2.00},
-        {0.5, 2.25, 0, 0, 1.12, "A", 0.01, 0},       // the till rounds 1,125 down, the device up
-        {1.5, 0.97, 0, 0, 1.46, "T", 0, 0.01},       // 1,455: the till rounds up, the device truncates
-        {1, 10.00, 0, 0.40, 10.00, "A", 0, 0},       // surcharge undone
+        {0.5, 2.25, 0, 0, 1.12, "A", 0.01, 0}, // the till rounds 1,125 down, the device up
+        {1.5, 0.97, 0, 0, 1.46, "T", 0, 0.01}, // 1,455: the till rounds up, the device truncates
+        {1, 10.00, 0, 0.40, 10.00, "A", 0, 0}, // surcharge undone
     };
     for (const Caso &c : casos) {
         TVendaFiscal v;
@@ -181,7 +188,8 @@ TEST(MapeamentoCFe, ValorDaLinhaIgualAoGravado)
         SCOPED_TRACE(c.total);
         EXPECT_DOUBLE_EQ(p.vDesc, c.vDesc);
         EXPECT_DOUBLE_EQ(p.vOutro, c.vOutro);
-        EXPECT_NEAR(ValorBrutoItemCFe(p.qCom, p.vUnCom, i.REGRA_CALCULO) - p.vDesc + p.vOutro, c.total, 1e-9);
+        EXPECT_NEAR(ValorBrutoItemCFe(p.qCom, p.vUnCom, i.REGRA_CALCULO) - p.vDesc + p.vOutro,
+                    c.total, 1e-9);
     }
 }
 

@@ -3,6 +3,7 @@
 // opening for a product without CFOP), its coloured lines and its closing; the
 // supervisor's authorisation in front of a cancellation.
 #include "DialogosPDV.h"
+#include "EmuladorSAT.h"
 #include "core/base/Arredondamento.h"
 #include "core/config/ChavesConfiguracao.h"
 #include "core/sale/UVenda.h"
@@ -29,8 +30,7 @@ protected:
         TTesteDialogosPDV::SetUp();
         if (HasFatalFailure())
             return;
-        ASSERT_TRUE(QFile::link(QString::fromUtf8(PDV_SAT_EMULADOR), pasta->Caminho(QStringLiteral("libsatemulador.so"))));
-        qputenv("PDV_SAT_EMULADOR_PASTA", pasta->Caminho(QStringLiteral("sat-emulador")).toLocal8Bit());
+        aparelho = std::make_unique<TEmuladorSATNaPasta>(*pasta);
         modulo->Grava(Chaves::Geral::POSSUI_APARELHO_SAT, true);
         TfrmProgressoNFCe::PausaLinhaMs() = 0;
     }
@@ -39,7 +39,7 @@ protected:
     {
         TfrmSenhaFiscal::Ganchos().ConsoleVendasAberto = {};
         TfrmProgressoNFCe::PausaLinhaMs() = 200;
-        qunsetenv("PDV_SAT_EMULADOR_PASTA");
+        aparelho.reset();
         TTesteDialogosPDV::TearDown();
     }
 
@@ -82,13 +82,16 @@ protected:
             (void)espia;
         });
         espia->start(1);
-        sessao.Etapas.EmitirDocumentoFiscal = [this](const TTVenda &v) { EmitirCupomFiscal(v, pdv.get()); };
+        sessao.Etapas.EmitirDocumentoFiscal = [this](const TTVenda &v) {
+            EmitirCupomFiscal(v, pdv.get());
+        };
         EXPECT_TRUE(sessao.Gravar());
         espia->stop();
         delete espia;
         return *status;
     }
 
+    std::unique_ptr<TEmuladorSATNaPasta> aparelho;
     QString m_numero;
 };
 
@@ -105,13 +108,17 @@ TEST_F(ProgressoNFCeTest, VendaEmitidaComACorrecaoDaTributacao)
     EXPECT_EQ(TfrmProgressoNFCe::Instancia(), nullptr) << "a janela não se fechou";
     EXPECT_TRUE(status.contains(QStringLiteral("Verificando Conexão com Aparelho SAT ..")));
     // Success lines green and bold.
-    EXPECT_TRUE(status.contains(QStringLiteral("color:#008000")) && status.contains(QStringLiteral("font-weight:700")))
+    EXPECT_TRUE(status.contains(QStringLiteral("color:#008000"))
+                && status.contains(QStringLiteral("font-weight:700")))
         << status.toStdString();
     const QVariant xml = ConsultaValor(
-        QStringLiteral("SELECT XML FROM NFC_E WHERE N_VENDA = :v AND STATUS = '6000' AND TIPO = 'V'"), {{"v", m_numero}});
+        QStringLiteral(
+            "SELECT XML FROM NFC_E WHERE N_VENDA = :v AND STATUS = '6000' AND TIPO = 'V'"),
+        {{"v", m_numero}});
     ASSERT_TRUE(xml.isValid()) << "nenhum documento aceito";
     EXPECT_TRUE(xml.toString().contains(QStringLiteral("<CFOP>5405</CFOP>")));
-    EXPECT_TRUE(xml.toString().contains(QStringLiteral("<vTroco>3.55</vTroco>"))) << xml.toString().toStdString();
+    EXPECT_TRUE(xml.toString().contains(QStringLiteral("<vTroco>3.55</vTroco>")))
+        << xml.toString().toStdString();
     // The till is free again.
     EXPECT_FALSE(pdv->Sessao().Aberta());
 }
@@ -119,17 +126,21 @@ TEST_F(ProgressoNFCeTest, VendaEmitidaComACorrecaoDaTributacao)
 TEST_F(ProgressoNFCeTest, CancelamentoPedeOSupervisor)
 {
     VendeEEmite();
-    ASSERT_TRUE(ConsultaValor(QStringLiteral("SELECT COUNT(*) FROM NFC_E WHERE N_VENDA = :v AND STATUS = '6000'"),
-                              {{"v", m_numero}})
-                    .toInt()
-                == 1);
+    ASSERT_TRUE(
+        ConsultaValor(
+            QStringLiteral("SELECT COUNT(*) FROM NFC_E WHERE N_VENDA = :v AND STATUS = '6000'"),
+            {{"v", m_numero}})
+            .toInt()
+        == 1);
     modulo->Grava(Chaves::Geral::SOLICITA_SENHA_CANCELAMENTO_VENDA, true);
     TfrmSenhaFiscal::Ganchos().ConsoleVendasAberto = [] { return true; };
 
     // Esc: nothing happens.
     acoes::QuandoAbrir<TfrmSenhaFiscal>([](TfrmSenhaFiscal *s) { Esc(acoes::Foco(s)); });
     EXPECT_FALSE(CancelarVendaAutorizada(m_numero, pdv.get()));
-    EXPECT_EQ(ConsultaValor(QStringLiteral("SELECT STATUS FROM VENDA WHERE N_VENDA = :v"), {{"v", m_numero}}).toString(),
+    EXPECT_EQ(ConsultaValor(QStringLiteral("SELECT STATUS FROM VENDA WHERE N_VENDA = :v"),
+                            {{"v", m_numero}})
+                  .toString(),
               QStringLiteral("F"));
 
     // The supervisor's password: the sale and its document cancelled in his name.
@@ -138,14 +149,17 @@ TEST_F(ProgressoNFCeTest, CancelamentoPedeOSupervisor)
         Enter(acoes::Foco(s));
     });
     EXPECT_TRUE(CancelarVendaAutorizada(m_numero, pdv.get()));
-    EXPECT_EQ(mensagens->Mensagens.last().Texto, QStringLiteral("VENDA E CUPOM FISCAL CANCELADOS COM SUCESSO !"));
-    EXPECT_EQ(ConsultaValor(QStringLiteral("SELECT COD_ADMIN FROM VENDA WHERE N_VENDA = :v AND STATUS = 'C'"),
-                            {{"v", m_numero}})
+    EXPECT_EQ(mensagens->Mensagens.last().Texto,
+              QStringLiteral("VENDA E CUPOM FISCAL CANCELADOS COM SUCESSO !"));
+    EXPECT_EQ(ConsultaValor(
+                  QStringLiteral("SELECT COD_ADMIN FROM VENDA WHERE N_VENDA = :v AND STATUS = 'C'"),
+                  {{"v", m_numero}})
                   .toString(),
               QStringLiteral("001"));
-    EXPECT_EQ(ConsultaValor(QStringLiteral("SELECT COUNT(*) FROM NFC_E WHERE N_VENDA = :v AND TIPO = 'C' AND "
-                                           "STATUS = '7000'"),
-                            {{"v", m_numero}})
+    EXPECT_EQ(ConsultaValor(
+                  QStringLiteral("SELECT COUNT(*) FROM NFC_E WHERE N_VENDA = :v AND TIPO = 'C' AND "
+                                 "STATUS = '7000'"),
+                  {{"v", m_numero}})
                   .toInt(),
               1);
 }
