@@ -12,6 +12,7 @@
 #include "ui/fiscal/TfrmProgressoNFCe.h"
 
 #include <QApplication>
+#include <QDateTime>
 
 int main(int argc, char *argv[])
 {
@@ -23,7 +24,8 @@ int main(int argc, char *argv[])
         modulo.ConfigImpressao->FImpressoraAtiva = 0;
 
     TTVenda venda;
-    venda.FNumeroVenda = QStringLiteral("1999926");
+    venda.FNumeroVenda =
+        QString::number(QDateTime::currentSecsSinceEpoch() % 10000000); // a new one each run
     venda.FCodigoCliente = QStringLiteral("001");
     venda.FStatusPDV = spAberto;
     const struct

@@ -2,6 +2,7 @@
 
 #include "core/fiscal/EmissorSAT.h"
 #include "devices/base/Erro.h"
+#include "ui/base/BarraTitulo.h"
 #include "ui/base/Janelas.h"
 #include "ui/tax/TfrmCorrigiTributacao.h"
 
@@ -28,9 +29,18 @@ TfrmProgressoNFCe::TfrmProgressoNFCe(QWidget *owner, const QString &acao)
     setObjectName(QStringLiteral("frmProgressoNFCe"));
     setWindowTitle(QStringLiteral("NFC-e"));
     resize(560, 300);
-    setStyleSheet(QStringLiteral("QTextEdit { font: 10pt \"Arial\"; background: white; }"));
+    setStyleSheet(EstiloBarraTitulo(this)
+                  + QStringLiteral("QTextEdit { font: 10pt \"Arial\"; background: white; }"));
 
     auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    // No "X": the action runs to its end and the window closes itself.
+    const TBarraTitulo barra =
+        CriaBarraTitulo(this, QStringLiteral("CUPOM FISCAL ELETRÔNICO"), false);
+    layout->addWidget(barra.pnlTitulo);
+    auto *corpo = new QVBoxLayout;
+    corpo->setContentsMargins(10, 10, 10, 10);
+    layout->addLayout(corpo, 1);
     redtStatusCFe = new QTextEdit(this);
     redtStatusCFe->setObjectName(QStringLiteral("redtStatusCFe"));
     redtStatusCFe->setReadOnly(true);
@@ -39,8 +49,8 @@ TfrmProgressoNFCe::TfrmProgressoNFCe(QWidget *owner, const QString &acao)
     progressCFe->setObjectName(QStringLiteral("progressCFe"));
     progressCFe->setRange(0, 100);
     progressCFe->setValue(0);
-    layout->addWidget(redtStatusCFe, 1);
-    layout->addWidget(progressCFe);
+    corpo->addWidget(redtStatusCFe, 1);
+    corpo->addWidget(progressCFe);
     AjustaResolucao(this);
     g_instancia = this;
 }
