@@ -9,6 +9,9 @@
 
 namespace {
 
+// The audit log's record of each document recorded after the fact.
+const QString kLogRecuperado = QStringLiteral("SAT - DOCUMENTO RECUPERADO");
+
 QString Linha(const QString &venda, const QString &tipo, int numero)
 {
     return QStringLiteral("VENDA %1 - %2 %3")
@@ -104,8 +107,10 @@ TResultadoConciliacao ConciliaDocumentosFiscais(TEmissorFiscal &emissor, const Q
         }
         Registra(*r, p.Tipo, p.NumeroVenda, p.IdUsuario, p.NumeroCaixa, p.ID, p.IdAdmin,
                  p.Tipo == QLatin1String("C") ? ChaveCancelada(r->Xml) : QString());
-        if (r->Aceito)
+        if (r->Aceito) {
             resultado.Recuperados << Linha(p.NumeroVenda, p.Tipo, r->Numero);
+            dm().GravaLog(kLogRecuperado, p.NumeroVenda);
+        }
     }
 
     // The documents recorded since the start of last month, read once: only
@@ -139,6 +144,7 @@ TResultadoConciliacao ConciliaDocumentosFiscais(TEmissorFiscal &emissor, const Q
             Registra(r, d.Tipo, venda, modulo.UsuarioLogado.FCodUser, modulo.NumeroCaixa(), 0,
                      QString(), d.ChaveCancelada);
             resultado.Recuperados << Linha(venda, d.Tipo, d.Numero);
+            modulo.GravaLog(kLogRecuperado, venda);
             if (!VendaExiste(venda))
                 resultado.SemVenda << Linha(venda, d.Tipo, d.Numero);
         }

@@ -407,6 +407,10 @@ TEST_F(EmissaoFiscalTest, ConciliacaoRegistraOQueOAparelhoAceitou)
     EXPECT_TRUE(
         mensagens->Mensagens.last().Texto.contains(QStringLiteral("VENDA ") + venda->FNumeroVenda))
         << mensagens->Mensagens.last().Texto.toStdString();
+    EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM LOG WHERE ACAO = 'SAT - DOCUMENTO RECUPERADO' AND "
+                                   "ID_REGISTRO = :v"),
+                    venda->FNumeroVenda),
+              1);
 
     // Again: nothing new, nothing told, no duplicate.
     mensagens->Mensagens.clear();
