@@ -4,12 +4,10 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QLockFile>
-#include <QSqlDatabase>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QThread>
-#include <QUuid>
 
 void TTela::Inicia()
 {
@@ -200,28 +198,24 @@ std::string ComoEsta(QProcess &processo, const QString &pastaPrograma)
 
 QList<QVariantList> Linhas(const QString &banco, const QString &sql)
 {
-    QList<QVariantList> linhas;
-    const QString nome = QUuid::createUuid().toString();
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), nome);
-        db.setDatabaseName(banco);
-        db.setUserName(QStringLiteral("SYSDBA"));
-        db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
-        if (db.open()) {
-            QSqlQuery q(db);
-            if (q.exec(sql))
-                while (q.next()) {
-                    QVariantList linha;
-                    for (int i = 0; i < q.record().count(); ++i)
-                        linha << q.value(i);
-                    linhas << linha;
-                }
-            q.finish();
-            db.commit();
-            db.close();
-        }
+    QProcess consulta;
+    // The client library's own leaks would fail the reader at its end.
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert(QStringLiteral("ASAN_OPTIONS"), ambiente.value(QStringLiteral("ASAN_OPTIONS"))
+                                                        + QStringLiteral(":detect_leaks=0"));
+    consulta.setProcessEnvironment(ambiente);
+    consulta.start(QStringLiteral(PDV_CONSULTA_BANCO), {banco, sql});
+    if (!consulta.waitForFinished(60000) || consulta.exitStatus() != QProcess::NormalExit
+        || consulta.exitCode() != 0) {
+        consulta.kill();
+        ADD_FAILURE() << "consulta ao banco falhou: " << sql.toStdString() << "\n"
+                      << consulta.readAllStandardError().toStdString();
+        return {};
     }
-    QSqlDatabase::removeDatabase(nome);
+    QList<QVariantList> linhas;
+    for (const QJsonValue &linha :
+         QJsonDocument::fromJson(consulta.readAllStandardOutput()).array())
+        linhas << linha.toArray().toVariantList();
     return linhas;
 }
 

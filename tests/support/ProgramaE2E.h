@@ -55,8 +55,10 @@ QString LeArquivo(const QString &caminho);
 // code, or the titles of its visible windows and where each of its threads is.
 std::string ComoEsta(QProcess &processo, const QString &pastaPrograma);
 
-// The rows of a query on a database file no program is running on; the
-// connection is closed again before it returns.
+// The rows of a query on a database file no program is running on, read in a
+// process of its own (consulta_banco), so that the till can open the file again
+// afterwards: numbers come as double, dates and times as ISO text (toDate()
+// reads them), NULL as a null QVariant. A failed query fails the test.
 QList<QVariantList> Linhas(const QString &banco, const QString &sql);
 // The first of them; empty when the query gave none (or failed).
 QVariantList PrimeiraLinha(const QString &banco, const QString &sql);

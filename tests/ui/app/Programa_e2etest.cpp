@@ -296,3 +296,40 @@ TEST_F(ProgramaE2E, CaixaAbertoPelaJanelaDoInicioEFechamentoImpresso)
     ASSERT_EQ(logs.size(), 1);
     EXPECT_EQ(logs[0].toInt(), 2);
 }
+
+// The road of the kill tests: the till with the SAT emulator killed by SIGKILL,
+// its database read while no program runs on it, and the till started again on
+// the same folder. The read must leave the file free for the second run, and
+// both runs use the emulator's state folder of the test: the main window asks
+// the device's status, which makes its certificate there.
+TEST_F(ProgramaE2E, MortoLidoEIniciadoDeNovoNaMesmaPasta)
+{
+    TCaixaAberto c;
+    {
+        TProcessoGuardado pdv;
+        ASSERT_NO_FATAL_FAILURE(
+            AbreCaixa(pdv, c,
+                      {.ini = QStringLiteral("[GERAL]\r\nPOSSUI_APARELHO_SAT=1\r\n"),
+                       .emuladorSAT = true}));
+        pdv.processo.kill();
+        ASSERT_TRUE(pdv.processo.waitForFinished(10000));
+    }
+    const QString certificado = QDir(c.pastaSAT).filePath(QStringLiteral("sat-certificado.pem"));
+    EXPECT_TRUE(QFile::remove(certificado)) << "o emulador não usou a pasta do teste";
+    const QList<QVariantList> produtos = Linhas(
+        c.banco, QStringLiteral("SELECT COD_PROD, CAST(NULL AS INTEGER) FROM PRODUTO "
+                                "WHERE COD_PROD IN ('001', '002', '003') ORDER BY COD_PROD"));
+    ASSERT_EQ(produtos.size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(produtos[i][0].toString(), QStringLiteral("00%1").arg(i + 1));
+        EXPECT_TRUE(produtos[i][1].isNull());
+    }
+
+    TProcessoGuardado outra;
+    EXPECT_FALSE(Entra(outra, c).isEmpty()) << "o programa não voltou depois da leitura";
+    const QDeadlineTimer prazo(15000);
+    while (!prazo.hasExpired() && !QFileInfo::exists(certificado))
+        QThread::msleep(200);
+    EXPECT_TRUE(QFileInfo::exists(certificado)) << "a segunda execução não usou a pasta do emulador";
+    EXPECT_FALSE(QFileInfo::exists(QDir(c.programa).filePath(QStringLiteral("sat-emulador"))));
+}
