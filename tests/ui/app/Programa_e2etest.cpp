@@ -1,337 +1,15 @@
 // The till run as a process with real windows under X: the splash checks ending
 // the program, the single running copy, and a sale typed at the till. Needs Xvfb and xdotool; without a
 // DISPLAY the tests start an Xvfb of their own and stop it afterwards.
-#include "BancoTeste.h"
-#include "core/base/Relogio.h"
+#include "ProgramaE2E.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QRegularExpression>
-#include <QSqlDatabase>
-#include <QSqlQuery>
-#include <QSqlRecord>
-#include <QUuid>
-#include <QTemporaryDir>
-#include <QLockFile>
 #include <QThread>
-#include <csignal>
 #include <gtest/gtest.h>
-#include <memory>
-#include <unistd.h>
-
-namespace {
-
-const QString kTituloMensagem = QStringLiteral("::: MENSAGEM DO SISTEMA :::");
-
-// A process that is ended, whatever happens to the test, when it goes out of scope.
-class TProcessoGuardado
-{
-public:
-    QProcess processo;
-    ~TProcessoGuardado()
-    {
-        if (processo.state() != QProcess::NotRunning) {
-            processo.kill();
-            processo.waitForFinished(5000);
-        }
-    }
-};
-
-// The X display the till shows its windows on.
-class TTela
-{
-public:
-    static QString Display() { return s_display; }
-
-    static void Inicia()
-    {
-        s_display = qEnvironmentVariable("DISPLAY");
-        if (!s_display.isEmpty())
-            return;
-        // Without -noreset the server starts over each time its last client
-        // leaves (a probe of xdotool, say), and a program connecting in that
-        // moment is refused. A server started on a display number already in
-        // use removes the socket file of the server there before it finds out
-        // (Xvfb's own -displayfd search does just that), so the number is
-        // chosen here, one test process at a time, among those with neither
-        // lock nor socket.
-        QLockFile trava(QStringLiteral("/tmp/pdv-e2e-xvfb.lock"));
-        if (!trava.tryLock(120000))
-            return;
-        for (int n = 90; n < 190 && s_display.isEmpty(); ++n) {
-            const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(n);
-            if (QFileInfo::exists(socket) || QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
-                continue;
-            auto xvfb = std::make_unique<QProcess>();
-            xvfb->setStandardOutputFile(QProcess::nullDevice());
-            xvfb->setStandardErrorFile(QProcess::nullDevice());
-            xvfb->start(QStringLiteral("Xvfb"), {QStringLiteral(":%1").arg(n), QStringLiteral("-screen"),
-                                                 QStringLiteral("0"), QStringLiteral("1366x768x24"),
-                                                 QStringLiteral("-nolisten"), QStringLiteral("tcp"),
-                                                 QStringLiteral("-noreset")});
-            if (!xvfb->waitForStarted(5000))
-                return;
-            const QDeadlineTimer prazo(15000);
-            s_display = QStringLiteral(":%1").arg(n);
-            bool pronto = false;
-            while (!(pronto = Responde()) && xvfb->state() == QProcess::Running && !prazo.hasExpired())
-                xvfb->waitForFinished(100);
-            if (pronto && xvfb->state() == QProcess::Running) {
-                s_xvfb = std::move(xvfb);
-            } else {
-                s_display.clear();
-                xvfb->kill();
-                xvfb->waitForFinished(5000);
-            }
-        }
-    }
-
-    static void Para()
-    {
-        if (s_xvfb) {
-            QLockFile trava(QStringLiteral("/tmp/pdv-e2e-xvfb.lock"));
-            trava.tryLock(120000);
-            s_xvfb->terminate();
-            if (!s_xvfb->waitForFinished(5000)) {
-                s_xvfb->kill();
-                s_xvfb->waitForFinished(5000);
-            }
-            s_xvfb.reset();
-        }
-    }
-
-private:
-    // A client can open the display and read its size.
-    static bool Responde()
-    {
-        QProcess x;
-        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
-        ambiente.insert(QStringLiteral("DISPLAY"), s_display);
-        x.setProcessEnvironment(ambiente);
-        x.setStandardErrorFile(QProcess::nullDevice());
-        x.start(QStringLiteral("xdotool"), {QStringLiteral("getdisplaygeometry")});
-        return x.waitForFinished(5000) && x.exitStatus() == QProcess::NormalExit && x.exitCode() == 0;
-    }
-
-    static inline QString s_display;
-    static inline std::unique_ptr<QProcess> s_xvfb;
-};
-
-// Runs xdotool on the test's display; its standard output, trimmed.
-QString XDoTool(const QStringList &argumentos, bool *ok = nullptr)
-{
-    QProcess x;
-    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
-    ambiente.insert(QStringLiteral("DISPLAY"), TTela::Display());
-    x.setProcessEnvironment(ambiente);
-    x.start(QStringLiteral("xdotool"), argumentos);
-    const bool terminou = x.waitForFinished(5000);
-    if (!terminou) {
-        x.kill();
-        x.waitForFinished(2000);
-    }
-    if (ok)
-        *ok = terminou && x.exitStatus() == QProcess::NormalExit && x.exitCode() == 0;
-    return QString::fromUtf8(x.readAllStandardOutput()).trimmed();
-}
-
-QStringList JanelasVisiveis(qint64 pid)
-{
-    return XDoTool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
-                    QString::number(pid)})
-        .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-}
-
-QString NomeJanela(const QString &janela)
-{
-    return XDoTool({QStringLiteral("getwindowname"), janela});
-}
-
-void TeclaNaJanela(const QString &janela, const QString &tecla)
-{
-    XDoTool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), janela, QStringLiteral("key"),
-             tecla});
-}
-
-qint64 PidDaJanelaComFoco()
-{
-    bool ok = false;
-    const QString pid = XDoTool({QStringLiteral("getwindowfocus"), QStringLiteral("getwindowpid")}, &ok);
-    return ok ? pid.toLongLong() : 0;
-}
-
-// Waits for the first visible window of `pid`; empty when none came in `ms`.
-QString EsperaJanela(QProcess &processo, int ms)
-{
-    const QDeadlineTimer prazo(ms);
-    while (!prazo.hasExpired() && processo.state() == QProcess::Running) {
-        const QStringList janelas = JanelasVisiveis(processo.processId());
-        if (!janelas.isEmpty())
-            return janelas.first();
-        processo.waitForFinished(100);
-    }
-    return QString();
-}
-
-QString LeArquivo(const QString &caminho)
-{
-    QFile f(caminho);
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-}
-
-// Types `texto` into the window with the keyboard focus, as a scanner does.
-void Digita(const QString &texto)
-{
-    XDoTool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"), texto});
-}
-
-void Tecla(const QString &tecla)
-{
-    XDoTool({QStringLiteral("key"), tecla});
-}
-
-// The visible window of `processo` whose title matches `titulo`, once it shows;
-// empty after `ms`.
-QString EsperaJanelaChamada(QProcess &processo, const QRegularExpression &titulo, int ms)
-{
-    const QDeadlineTimer prazo(ms);
-    while (!prazo.hasExpired() && processo.state() == QProcess::Running) {
-        for (const QString &janela : JanelasVisiveis(processo.processId()))
-            if (titulo.match(NomeJanela(janela)).hasMatch())
-                return janela;
-        processo.waitForFinished(150);
-    }
-    return QString();
-}
-
-// What became of a program that did not show the expected window: its exit
-// code, or the titles of its visible windows and where each of its threads is.
-std::string ComoEsta(QProcess &processo, const QString &pastaPrograma)
-{
-    // The state of a child is only brought up to date by waiting on it.
-    processo.waitForFinished(1000);
-    if (processo.state() == QProcess::NotRunning) {
-        std::string texto = processo.exitStatus() == QProcess::CrashExit
-                                ? "o programa caiu (sinal): "
-                                : "o programa terminou, código " + std::to_string(processo.exitCode()) + ": ";
-        texto += processo.readAllStandardError().toStdString();
-        const QDir pasta(pastaPrograma);
-        for (const QString &nome : pasta.entryList({QStringLiteral("RelatorioFalha-*.txt"),
-                                                     QStringLiteral("log.txt")}, QDir::Files))
-            texto += "\n--- " + nome.toStdString() + "\n" + LeArquivo(pasta.filePath(nome)).toStdString();
-        return texto;
-    }
-    QStringList titulos;
-    for (const QString &janela : JanelasVisiveis(processo.processId()))
-        titulos << QLatin1Char('"') + NomeJanela(janela) + QLatin1Char('"');
-    std::string texto = "o programa segue aberto; janelas visíveis: [" +
-                        titulos.join(QStringLiteral(", ")).toStdString() + "]\n" +
-                        processo.readAllStandardError().toStdString();
-    QProcess gdb;
-    gdb.setProcessChannelMode(QProcess::MergedChannels);
-    gdb.start(QStringLiteral("gdb"), {QStringLiteral("-p"), QString::number(processo.processId()),
-                                      QStringLiteral("-batch"), QStringLiteral("-ex"),
-                                      QStringLiteral("thread apply all bt 25")});
-    if (gdb.waitForFinished(120000))
-        texto += "\n" + gdb.readAllStandardOutput().toStdString();
-    else
-        gdb.kill();
-    return texto;
-}
-
-// The first row of a query on a database file no program is running on.
-QVariantList PrimeiraLinha(const QString &banco, const QString &sql)
-{
-    QVariantList linha;
-    const QString nome = QUuid::createUuid().toString();
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), nome);
-        db.setDatabaseName(banco);
-        db.setUserName(QStringLiteral("SYSDBA"));
-        db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
-        if (db.open()) {
-            QSqlQuery q(db);
-            if (q.exec(sql) && q.next())
-                for (int i = 0; i < q.record().count(); ++i)
-                    linha << q.value(i);
-            db.commit();
-            db.close();
-        }
-    }
-    QSqlDatabase::removeDatabase(nome);
-    return linha;
-}
-
-struct TCaixaAberto
-{
-    QString programa;
-    QString banco;
-    QString caixa; // the till's window
-};
-
-class ProgramaE2E : public ::testing::Test
-{
-protected:
-    static void SetUpTestSuite() { TTela::Inicia(); }
-    static void TearDownTestSuite() { TTela::Para(); }
-
-    void SetUp() override
-    {
-        if (TTela::Display().isEmpty())
-            GTEST_SKIP() << "sem DISPLAY e sem Xvfb";
-        ASSERT_TRUE(m_raiz.isValid());
-        for (const char *pasta : {"programa", "outra", "run", "tmp"})
-            ASSERT_TRUE(QDir(m_raiz.path()).mkpath(QString::fromLatin1(pasta)));
-        QFile::setPermissions(Caminho(QStringLiteral("run")),
-                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    }
-
-    QString Caminho(const QString &nome) const { return QDir(m_raiz.path()).filePath(nome); }
-
-    // The demo shop's database at `banco` and the settings file beside it.
-    static void PreparaLojaDemo(const QString &banco)
-    {
-        CopiaBancoTeste(banco, true);
-        QFile ini(QFileInfo(banco).dir().filePath(QStringLiteral("String_Conexao.ini")));
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write(IniEmbarcado(banco).toUtf8());
-    }
-
-    // Starts the till with `pastaPrograma` as its program folder; every copy of
-    // a test shares the runtime and temporary folders.
-    void Inicia(QProcess &processo, const QString &pastaPrograma)
-    {
-        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
-        ambiente.remove(QStringLiteral("QT_QPA_PLATFORM"));
-        ambiente.remove(QStringLiteral("WAYLAND_DISPLAY"));
-        ambiente.insert(QStringLiteral("DISPLAY"), TTela::Display());
-        ambiente.insert(QStringLiteral("PDV_PASTA"), pastaPrograma);
-        ambiente.insert(QStringLiteral("XDG_RUNTIME_DIR"), Caminho(QStringLiteral("run")));
-        ambiente.insert(QStringLiteral("TMPDIR"), Caminho(QStringLiteral("tmp")));
-        // A test display has no session bus; without an address, the D-Bus client
-        // tries to start one through X and leaks a buffer the leak checker reports.
-        if (ambiente.value(QStringLiteral("DBUS_SESSION_BUS_ADDRESS")).isEmpty())
-            ambiente.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("disabled:"));
-        processo.setProcessEnvironment(ambiente);
-        processo.setProcessChannelMode(QProcess::SeparateChannels);
-        processo.start(QStringLiteral(PDV_EXECUTAVEL), {});
-        ASSERT_TRUE(processo.waitForStarted(10000)) << processo.errorString().toStdString();
-    }
-
-    // The demo shop in the program folder, with `sql` run on it and the printer
-    // writing into the folder.
-    void PreparaPrograma(TCaixaAberto &c, const QString &sql);
-    // Starts the till and logs in as ADMIN; the main window, empty on failure.
-    QString Entra(TProcessoGuardado &pdv, const TCaixaAberto &c);
-    void AbreCaixa(TProcessoGuardado &pdv, TCaixaAberto &c);
-
-    QTemporaryDir m_raiz{QDir::temp().filePath(QStringLiteral("pdv-e2e-XXXXXX"))};
-};
-
-} // namespace
 
 TEST_F(ProgramaE2E, SemArquivoIniOProgramaTerminaSemJanelaPrincipal)
 {
@@ -419,78 +97,6 @@ TEST_F(ProgramaE2E, SegundaCopiaTerminaEAPrimeiraVemParaFrente)
         QThread::msleep(100);
     EXPECT_EQ(comFoco, primeira.processo.processId());
     EXPECT_EQ(primeira.processo.state(), QProcess::Running);
-}
-
-// The demo shop with today's register open and a sale of this year stored (no
-// notice comes between the keys), the printer writing into the program folder;
-// the till started, logged in as ADMIN, opened with F1 from the main menu and
-// focused.
-void ProgramaE2E::PreparaPrograma(TCaixaAberto &c, const QString &sql)
-{
-    c.programa = Caminho(QStringLiteral("programa"));
-    c.banco = QDir(c.programa).filePath(QStringLiteral("PDV.FDB"));
-    ASSERT_NO_FATAL_FAILURE(PreparaLojaDemo(c.banco));
-    // Without the tax table the main menu keeps the till closed.
-    ASSERT_TRUE(QFile::copy(QDir::cleanPath(QStringLiteral(PDV_FIXTURES "/../../db/demo/TabelaIBPT.csv")),
-                            QDir(c.programa).filePath(QStringLiteral("TabelaIBPT.csv"))));
-    // Through isql: an embedded engine in this process would keep the file from
-    // the till.
-    {
-        QFile script(Caminho(QStringLiteral("tmp/preparo.sql")));
-        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-        script.write((sql + QStringLiteral("UPDATE CONFIG SET PORTA = '%1';\nCOMMIT;\n")
-                                .arg(QDir(c.programa).filePath(QStringLiteral("impressora.prn"))))
-                         .toUtf8());
-    }
-    QProcess isql;
-    isql.start(QStringLiteral("isql-fb"),
-               {QStringLiteral("-user"), QStringLiteral("SYSDBA"), QStringLiteral("-ch"),
-                QStringLiteral("UTF8"), QStringLiteral("-q"), QStringLiteral("-i"),
-                Caminho(QStringLiteral("tmp/preparo.sql")), c.banco});
-    ASSERT_TRUE(isql.waitForFinished(30000));
-    ASSERT_EQ(isql.exitCode(), 0) << isql.readAllStandardError().toStdString();
-}
-
-QString ProgramaE2E::Entra(TProcessoGuardado &pdv, const TCaixaAberto &c)
-{
-    Inicia(pdv.processo, c.programa);
-    const QString login = EsperaJanelaChamada(pdv.processo, QRegularExpression(QStringLiteral("^Login :- PDV$")), 90000);
-    EXPECT_FALSE(login.isEmpty()) << ComoEsta(pdv.processo, c.programa);
-    if (login.isEmpty())
-        return {};
-    XDoTool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), login});
-    Digita(QStringLiteral("ADMIN"));
-    Tecla(QStringLiteral("Return"));
-    Tecla(QStringLiteral("Down"));
-    Tecla(QStringLiteral("Return"));
-    Digita(QStringLiteral("admin123"));
-    Tecla(QStringLiteral("Return"));
-    return EsperaJanelaChamada(pdv.processo, QRegularExpression(QStringLiteral("Versão")), 60000);
-}
-
-void ProgramaE2E::AbreCaixa(TProcessoGuardado &pdv, TCaixaAberto &c)
-{
-    // Today's register is open and a sale of this year is stored: no notice
-    // comes between the keys.
-    ASSERT_NO_FATAL_FAILURE(PreparaPrograma(
-        c, QStringLiteral("EXECUTE PROCEDURE SP_CAIXA(100, '0', 'ABERTURA', 'TESTE', '', 1, 'DINHEIRO');\n"
-                          "INSERT INTO VENDA (ID, N_VENDA, COD_CLI, DATA_VENDA) VALUES (999, '9999999', "
-                          "'001', CURRENT_DATE);\n")));
-    const QString principal = Entra(pdv, c);
-    ASSERT_FALSE(principal.isEmpty()) << "o menu principal não abriu";
-    QThread::msleep(800);
-    TeclaNaJanela(principal, QStringLiteral("F1"));
-    c.caixa = EsperaJanelaChamada(pdv.processo, QRegularExpression(QStringLiteral(" : PDV$")), 30000);
-    ASSERT_FALSE(c.caixa.isEmpty()) << "o caixa não abriu";
-    // The printer check window comes and goes before the till takes keys.
-    QThread::msleep(500);
-    const QRegularExpression verificacao(QStringLiteral("^PDV$"));
-    const QDeadlineTimer prazoImpressora(30000);
-    while (!prazoImpressora.hasExpired()
-           && !EsperaJanelaChamada(pdv.processo, verificacao, 200).isEmpty())
-        QThread::msleep(150);
-    QThread::msleep(300);
-    XDoTool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), c.caixa});
 }
 
 // The whole road of a sale at the till, by keys only: login, F1 from the main
@@ -612,22 +218,17 @@ TEST_F(ProgramaE2E, CaixaAbertoPelaJanelaDoInicioEFechamentoImpresso)
 {
     TCaixaAberto c;
     ASSERT_NO_FATAL_FAILURE(PreparaPrograma(
-        c, QStringLiteral("INSERT INTO VENDA (ID, N_VENDA, COD_CLI, COD_FUNC, DATA_VENDA, HORA_VENDA, "
-                          "VAL_TOTAL, SUB_TOTAL) VALUES (999, '9999999', '001', '001', CURRENT_DATE, "
-                          "CURRENT_TIME, 31.96, 31.96);\n"
-                          "INSERT INTO PAGAMENTO_VENDA (N_VENDA, VALOR_PAGO, FORMA_PAGAMENTO, "
-                          "NUMERO_CAIXA) VALUES ('9999999', 31.96, '01', 1);\n")));
+        c, {.sql = QStringLiteral(
+                "INSERT INTO VENDA (ID, N_VENDA, COD_CLI, COD_FUNC, DATA_VENDA, HORA_VENDA, "
+                "VAL_TOTAL, SUB_TOTAL) VALUES (999, '9999999', '001', '001', CURRENT_DATE, "
+                "CURRENT_TIME, 31.96, 31.96);\n"
+                "INSERT INTO PAGAMENTO_VENDA (N_VENDA, VALOR_PAGO, FORMA_PAGAMENTO, "
+                "NUMERO_CAIXA) VALUES ('9999999', 31.96, '01', 1);\n")}));
     TProcessoGuardado pdv;
     Inicia(pdv.processo, c.programa);
     const QString login = EsperaJanelaChamada(pdv.processo, QRegularExpression(QStringLiteral("^Login :- PDV$")), 90000);
     ASSERT_FALSE(login.isEmpty()) << ComoEsta(pdv.processo, c.programa);
-    XDoTool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), login});
-    Digita(QStringLiteral("ADMIN"));
-    Tecla(QStringLiteral("Return"));
-    Tecla(QStringLiteral("Down"));
-    Tecla(QStringLiteral("Return"));
-    Digita(QStringLiteral("admin123"));
-    Tecla(QStringLiteral("Return"));
+    DigitaLogin(login);
 
     // "O CAIXA AINDA NÃO FOI ABERTO HOJE !": Esc, and the cash window follows.
     const QString aviso = EsperaJanelaChamada(
@@ -694,4 +295,41 @@ TEST_F(ProgramaE2E, CaixaAbertoPelaJanelaDoInicioEFechamentoImpresso)
                                 "'CAIXA - CUPOM(FECHAMENTO)')"));
     ASSERT_EQ(logs.size(), 1);
     EXPECT_EQ(logs[0].toInt(), 2);
+}
+
+// The road of the kill tests: the till with the SAT emulator killed by SIGKILL,
+// its database read while no program runs on it, and the till started again on
+// the same folder. The read must leave the file free for the second run, and
+// both runs use the emulator's state folder of the test: the main window asks
+// the device's status, which makes its certificate there.
+TEST_F(ProgramaE2E, MortoLidoEIniciadoDeNovoNaMesmaPasta)
+{
+    TCaixaAberto c;
+    {
+        TProcessoGuardado pdv;
+        ASSERT_NO_FATAL_FAILURE(
+            AbreCaixa(pdv, c,
+                      {.ini = QStringLiteral("[GERAL]\r\nPOSSUI_APARELHO_SAT=1\r\n"),
+                       .emuladorSAT = true}));
+        pdv.processo.kill();
+        ASSERT_TRUE(pdv.processo.waitForFinished(10000));
+    }
+    const QString certificado = QDir(c.pastaSAT).filePath(QStringLiteral("sat-certificado.pem"));
+    EXPECT_TRUE(QFile::remove(certificado)) << "o emulador não usou a pasta do teste";
+    const QList<QVariantList> produtos = Linhas(
+        c.banco, QStringLiteral("SELECT COD_PROD, CAST(NULL AS INTEGER) FROM PRODUTO "
+                                "WHERE COD_PROD IN ('001', '002', '003') ORDER BY COD_PROD"));
+    ASSERT_EQ(produtos.size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(produtos[i][0].toString(), QStringLiteral("00%1").arg(i + 1));
+        EXPECT_TRUE(produtos[i][1].isNull());
+    }
+
+    TProcessoGuardado outra;
+    EXPECT_FALSE(Entra(outra, c).isEmpty()) << "o programa não voltou depois da leitura";
+    const QDeadlineTimer prazo(15000);
+    while (!prazo.hasExpired() && !QFileInfo::exists(certificado))
+        QThread::msleep(200);
+    EXPECT_TRUE(QFileInfo::exists(certificado)) << "a segunda execução não usou a pasta do emulador";
+    EXPECT_FALSE(QFileInfo::exists(QDir(c.programa).filePath(QStringLiteral("sat-emulador"))));
 }
