@@ -26,7 +26,10 @@ protected:
     void SetUp() override
     {
         TTesteBanco::SetUp();
-        DefinirRelogio(aceitacao::kMomento);
+        // The database stamps cash movements with its own date: the till's
+        // clock stands at the reference's time of day on the real date, and
+        // the printed date is read as the reference's.
+        DefinirRelogio(QDateTime(QDate::currentDate(), aceitacao::kMomento.time()));
         modulo = std::make_unique<Tdm>();
         modulo->UsuarioLogado = {QStringLiteral("002"), QStringLiteral("MARIA"),
                                  QStringLiteral("FUNCIONÁRIO")};
@@ -52,9 +55,11 @@ protected:
 
     QByteArray Impresso()
     {
-        const QByteArray bytes = aceitacao::LeArquivo(porta);
+        QByteArray bytes = aceitacao::LeArquivo(porta);
         QFile::remove(porta);
-        return bytes;
+        const QString formato = QStringLiteral("dd/MM/yyyy");
+        return bytes.replace(Hoje().toString(formato).toLatin1(),
+                             aceitacao::kMomento.date().toString(formato).toLatin1());
     }
 };
 
@@ -62,10 +67,10 @@ protected:
 
 TEST_F(VendaSemJanelasTest, DiaDeCaixaComUmaVenda)
 {
-    const TFiltroCaixa filtro{aceitacao::kMomento.date(), aceitacao::kMomento.date(),
+    const TFiltroCaixa filtro{Hoje(), Hoje(),
                               QStringLiteral("Todos")};
     AbreCaixa(100.00, QStringLiteral("MARIA"), QStringLiteral("troco inicial"), true);
-    ASSERT_TRUE(AberturaCaixa(aceitacao::kMomento.date()));
+    ASSERT_TRUE(AberturaCaixa(Hoje()));
     aceitacao::ConfereComReferencia(QStringLiteral("abertura.prn"), Impresso());
     RegistraOperacaoCaixa(TOperacaoCaixa::Suprimento, 50.00, QStringLiteral("MARIA"),
                           QStringLiteral("DINHEIRO"), QStringLiteral("moedas"), true);
