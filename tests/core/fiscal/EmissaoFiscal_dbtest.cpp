@@ -5,6 +5,7 @@
 // reconciliation that records what the device accepted and the database missed.
 #include "BancoTeste.h"
 #include "EmuladorSAT.h"
+#include "LeitorEscPos.h"
 #include "VendaAceitacao.h"
 #include "core/base/Relogio.h"
 #include "core/config/ChavesConfiguracao.h"
@@ -192,6 +193,38 @@ TEST_F(EmissaoFiscalTest, EmissaoGravaODocumentoComOsTotaisDaVenda)
     EXPECT_DOUBLE_EQ(cfe.pgto.vTroco, 5.53);
     EXPECT_DOUBLE_EQ(cfe.det[1].prod.vDesc, 1.90);
     EXPECT_EQ(NumeroVendaDoCFe(cfe.infAdic.infCpl), venda->FNumeroVenda);
+}
+
+// The extrato on the receipt printer after "Sim"; without the setting that
+// has the operator asked, nothing is printed.
+TEST_F(EmissaoFiscalTest, ExtratoImpressoQuandoPerguntado)
+{
+    const QString porta = pasta->Caminho(QStringLiteral("impressora.prn"));
+    aceitacao::PreparaImpressora(*modulo, porta);
+    const auto venda = GravaVenda({kArroz});
+    TEmissaoFiscal(*sat, painel).EnviarNFCe(*venda);
+    EXPECT_EQ(mensagens->Mensagens.last().Texto,
+              QStringLiteral("DESEJA IMPRIMIR O CUPOM FISCAL ?"));
+    const QString chave =
+        Linha(QStringLiteral("SELECT CHAVE FROM NFC_E WHERE N_VENDA = :v"), venda->FNumeroVenda)[0]
+            .toString();
+    TLeitorEscPos extrato;
+    extrato.Ler(aceitacao::LeArquivo(porta));
+    QStringList linhas;
+    for (const TLinhaLida &l : extrato.linhas)
+        linhas << l.texto;
+    // The key in its groups, on two lines of the narrow paper.
+    EXPECT_TRUE(linhas.join(QLatin1Char(' ')).simplified().contains(ChaveEmGrupos(chave.mid(3))))
+        << linhas.join('\n').toStdString();
+    EXPECT_TRUE(painel.Linhas.contains(
+        QStringLiteral("Imprimindo Extrato do Cupom Fiscal Eletrônico ...")));
+
+    QFile::remove(porta);
+    modulo->Grava(Chaves::Geral::SEMPRE_PERGUNTAR_IMPRESSAO, false);
+    mensagens->Mensagens.clear();
+    TEmissaoFiscal(*sat, painel).EnviarNFCe(*GravaVenda({kArroz}));
+    EXPECT_TRUE(mensagens->Mensagens.isEmpty());
+    EXPECT_FALSE(QFile::exists(porta));
 }
 
 TEST_F(EmissaoFiscalTest, RecusaFicaRegistradaEOReenvioEmite)
@@ -407,8 +440,9 @@ TEST_F(EmissaoFiscalTest, ConciliacaoRegistraOQueOAparelhoAceitou)
     EXPECT_TRUE(
         mensagens->Mensagens.last().Texto.contains(QStringLiteral("VENDA ") + venda->FNumeroVenda))
         << mensagens->Mensagens.last().Texto.toStdString();
-    EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM LOG WHERE ACAO = 'SAT - DOCUMENTO RECUPERADO' AND "
-                                   "ID_REGISTRO = :v"),
+    EXPECT_EQ(Conta(QStringLiteral(
+                        "SELECT COUNT(*) FROM LOG WHERE ACAO = 'SAT - DOCUMENTO RECUPERADO' AND "
+                        "ID_REGISTRO = :v"),
                     venda->FNumeroVenda),
               1);
 
