@@ -31,5 +31,6 @@ void TCadeiaDados::Fechar()
 
 QVariant TCadeiaDados::Valor(int linha, const QString &coluna) const
 {
-    return m_modelo.record(linha).value(coluna);
+    // One cell: the model's record of a row would read every column of it.
+    return m_modelo.data(m_modelo.index(linha, m_modelo.record().indexOf(coluna)), Qt::EditRole);
 }
