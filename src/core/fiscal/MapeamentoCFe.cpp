@@ -137,6 +137,14 @@ TResultadoDocumento MontaCFeVenda(const TVendaFiscal &venda, const TAmbienteDocu
             vDesc = diferenca < 0 ? -diferenca : 0;
             vOutro = diferenca > 0 ? diferenca : 0;
         }
+        // A discount above the product value (given on a line a surcharge had
+        // raised first) goes out netted against that surcharge: the item's
+        // value and its approximate taxes are never below zero.
+        if (vDesc > bruto) {
+            const Centavos liquido = vOutro - vDesc;
+            vDesc = liquido < 0 ? -liquido : 0;
+            vOutro = liquido > 0 ? liquido : 0;
+        }
         const Centavos valor = bruto - vDesc; // the surcharge is not part of it
         totalG += valor;
         mercadorias += valor;
@@ -188,6 +196,14 @@ TResultadoDocumento MontaCFeVenda(const TVendaFiscal &venda, const TAmbienteDocu
     descAcr.vDescSubtot = rateia ? Arredonda2(parte / 100 * venda.Desconto) : venda.Desconto;
     descAcr.vAcresSubtot = rateia ? Arredonda2(parte / 100 * venda.Acrescimo) : venda.Acrescimo;
     cfe.total.vCFeLei12741 = Arredonda2(totalAproximado);
+    // Goods all discounted to nothing: the device has nothing to spread a
+    // surcharge on the subtotal over, and refuses it there; on the last item
+    // it reaches the same total.
+    if (linhasMercadorias == 0 && descAcr.vAcresSubtot > 0 && !cfe.det.isEmpty()) {
+        Tprod &ultimo = cfe.det.last().prod;
+        ultimo.vOutro = EmReais(EmCentavos(ultimo.vOutro) + EmCentavos(descAcr.vAcresSubtot));
+        descAcr.vAcresSubtot = 0;
+    }
 
     for (const TPagamentoFiscal &p : venda.Pagamentos)
         cfe.pgto.MP.append({p.cMP, rateia ? Arredonda2(p.Valor * parte / 100) : p.Valor, p.cAdmC});

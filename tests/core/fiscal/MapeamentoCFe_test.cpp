@@ -172,6 +172,8 @@ TEST(MapeamentoCFe, ValorDaLinhaIgualAoGravado)
         {0.5, 2.25, 0, 0, 1.12, "A", 0.01, 0}, // the till rounds 1,125 down, the device up
         {1.5, 0.97, 0, 0, 1.46, "T", 0, 0.01}, // 1,455: the till rounds up, the device truncates
         {1, 10.00, 0, 0.40, 10.00, "A", 0, 0}, // surcharge undone
+        {1, 6.00, 20.00, 22.45, 8.45, "A", 0,
+         2.45}, // a discount above the product, after a surcharge
     };
     for (const Caso &c : casos) {
         TVendaFiscal v;
@@ -191,6 +193,25 @@ TEST(MapeamentoCFe, ValorDaLinhaIgualAoGravado)
         EXPECT_NEAR(ValorBrutoItemCFe(p.qCom, p.vUnCom, i.REGRA_CALCULO) - p.vDesc + p.vOutro,
                     c.total, 1e-9);
     }
+}
+
+// Goods all discounted to nothing leave the device nothing to spread a sale
+// surcharge over: it goes with the last item.
+TEST(MapeamentoCFe, AcrescimoSemValorParaRatearVaiNoUltimoItem)
+{
+    TVendaFiscal v;
+    v.Itens = {Item("001", 1, 10.00), Item("002", 1, 4.00)};
+    for (TItemFiscal &i : v.Itens) {
+        i.DESCONTO = i.TOTAL_PROD;
+        i.TOTAL_PROD = 0;
+    }
+    v.Acrescimo = 5.00;
+    v.Pagamentos = {{1, 5.00, 0}};
+    TCFe cfe;
+    MontaCFeVenda(v, Ambiente(), cfe);
+    EXPECT_DOUBLE_EQ(cfe.total.DescAcrEntr.vAcresSubtot, 0);
+    EXPECT_DOUBLE_EQ(cfe.det[1].prod.vOutro, 5.00);
+    EXPECT_DOUBLE_EQ(cfe.det[1].prod.vDesc, 4.00);
 }
 
 TEST(MapeamentoCFe, TrocoVaiComODinheiroEDocumentoSoComDigitos)
