@@ -2,7 +2,6 @@
 
 #include "core/data/Consulta.h"
 #include "core/data/Tdm.h"
-#include "core/data/TdmConexao.h"
 #include "core/fiscal/CancelamentoVenda.h"
 #include "core/fiscal/EmissorFiscal.h"
 #include "core/fiscal/NFCe.h"
@@ -60,31 +59,13 @@ void Registra(const TRespostaFiscal &r, const QString &tipo, const QString &nume
               const QString &usuario, int caixa, int pendente, const QString &admin,
               const QString &chaveCancelada)
 {
-    QSqlDatabase banco = dmConexao().Conexao();
-    TTransacao transacao(banco);
-    InsereNFCe(banco, NFCeDaResposta(r, numeroVenda), tipo, usuario, caixa);
-    if (pendente)
-        ExecutaSQL(banco, QStringLiteral("DELETE FROM NFC_E_PENDENTE WHERE ID = :id"),
-                   {{"id", pendente}});
-    transacao.Confirma();
+    RegistraResposta(NFCeDaResposta(r, numeroVenda), tipo, usuario, caixa, pendente);
     if (tipo == QLatin1String("C") && r.Aceito && !chaveCancelada.isEmpty()) {
         const TDocumentoVenda venda = DocumentoDaChave(chaveCancelada);
         if (!venda.NumeroVenda.isEmpty() && venda.Situacao != QLatin1String("C"))
             RegistraVendaCancelada(venda.NumeroVenda, venda.Numero, chaveCancelada,
                                    QString::number(r.Numero), admin);
     }
-}
-
-// The key a cancellation cancelled, from its XML.
-QString ChaveCancelada(const QByteArray &xml)
-{
-    const QByteArray marca = "chCanc=\"";
-    const int i = xml.indexOf(marca);
-    if (i < 0)
-        return {};
-    const int fim = xml.indexOf('"', i + marca.size());
-    return fim < 0 ? QString()
-                   : QString::fromLatin1(xml.mid(i + marca.size(), fim - i - marca.size()));
 }
 
 } // namespace
@@ -106,7 +87,7 @@ TResultadoConciliacao ConciliaDocumentosFiscais(TEmissorFiscal &emissor, const Q
             continue;
         }
         Registra(*r, p.Tipo, p.NumeroVenda, p.IdUsuario, p.NumeroCaixa, p.ID, p.IdAdmin,
-                 p.Tipo == QLatin1String("C") ? ChaveCancelada(r->Xml) : QString());
+                 r->ChaveCancelada);
         if (r->Aceito) {
             resultado.Recuperados << Linha(p.NumeroVenda, p.Tipo, r->Numero);
             dm().GravaLog(kLogRecuperado, p.NumeroVenda);

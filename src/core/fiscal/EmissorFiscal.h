@@ -20,12 +20,13 @@ struct TRespostaFiscal
         false;      // the call did what was asked (in operation, issued, cancelled, test passed)
     int Codigo = 0; // the device's return code, as recorded (6000, 7000 ...)
     QString Mensagem;
-    int NumeroSessao = 0; // the number the call carried
-    int Numero = 0;       // number of the document issued
-    QString Chave;        // identifier of the document issued
-    QString Arquivo;      // the file it was saved to
-    QByteArray Xml;       // the document as the device returned it
-    QDateTime Momento;    // when the answer came (the till's clock)
+    int NumeroSessao = 0;   // the number the call carried
+    int Numero = 0;         // number of the document issued
+    QString Chave;          // identifier of the document issued
+    QString ChaveCancelada; // a cancellation: the identifier of the sale document
+    QString Arquivo;        // the file it was saved to
+    QByteArray Xml;         // the document as the device returned it
+    QDateTime Momento;      // when the answer came (the till's clock)
 };
 
 enum TExtratoFiscal {

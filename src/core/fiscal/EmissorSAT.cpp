@@ -42,8 +42,11 @@ TRespostaFiscal RespostaVenda(const TComponenteSAT &sat)
 
 TRespostaFiscal RespostaCancelamento(const TComponenteSAT &sat)
 {
-    return Resposta(sat.Resposta, 7000, sat.CFeCanc.infCFe.ID, sat.CFeCanc.ide.nCFe,
-                    sat.CFeCanc.NomeArquivo, sat.CFeCanc.XMLOriginal);
+    TRespostaFiscal r = Resposta(sat.Resposta, 7000, sat.CFeCanc.infCFe.ID, sat.CFeCanc.ide.nCFe,
+                                 sat.CFeCanc.NomeArquivo, sat.CFeCanc.XMLOriginal);
+    if (r.Aceito)
+        r.ChaveCancelada = sat.CFeCanc.chCanc;
+    return r;
 }
 
 // The end-to-end test's fixed document.

@@ -16,13 +16,8 @@ bool Grava(const TNFCe *NFCe, int pendente, const QString &tipo, const QString &
         return false;
     Tdm &modulo = dm();
     try {
-        QSqlDatabase banco = dmConexao().Conexao();
-        TTransacao transacao(banco);
-        InsereNFCe(banco, *NFCe, tipo, modulo.UsuarioLogado.FCodUser, modulo.NumeroCaixa());
-        if (pendente)
-            ExecutaSQL(banco, QStringLiteral("DELETE FROM NFC_E_PENDENTE WHERE ID = :id"),
-                       {{"id", pendente}});
-        transacao.Confirma();
+        RegistraResposta(*NFCe, tipo, modulo.UsuarioLogado.FCodUser, modulo.NumeroCaixa(),
+                         pendente);
         return true;
     } catch (const std::exception &e) {
         MensagemStatusModal(tmErro, titulo, TextoMotivo(TextoErro(e)));
@@ -99,7 +94,23 @@ std::vector<TChamadaPendente> ChamadasPendentes()
 
 void RemoveChamadaPendente(int id)
 {
-    ExecutaSQL(QStringLiteral("DELETE FROM NFC_E_PENDENTE WHERE ID = :id"), {{"id", id}});
+    RemoveChamadaPendente(dmConexao().Conexao(), id);
+}
+
+void RemoveChamadaPendente(QSqlDatabase banco, int id)
+{
+    ExecutaSQL(banco, QStringLiteral("DELETE FROM NFC_E_PENDENTE WHERE ID = :id"), {{"id", id}});
+}
+
+void RegistraResposta(const TNFCe &NFCe, const QString &tipo, const QString &idUsuario,
+                      int numeroCaixa, int pendente)
+{
+    QSqlDatabase banco = dmConexao().Conexao();
+    TTransacao transacao(banco);
+    InsereNFCe(banco, NFCe, tipo, idUsuario, numeroCaixa);
+    if (pendente)
+        RemoveChamadaPendente(banco, pendente);
+    transacao.Confirma();
 }
 
 bool DocumentoRegistrado(const QString &chave)

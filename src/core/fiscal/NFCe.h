@@ -46,8 +46,10 @@ int RegistraChamadaPendente(int sessao, const QString &numeroVenda, const QStrin
                             const QString &idAdmin = QString());
 // The recorded calls, oldest first. Raises EErroBanco.
 std::vector<TChamadaPendente> ChamadasPendentes();
-// Drops a recorded call whose answer needs no row. Raises EErroBanco.
+// Drops a recorded call whose answer needs no row (on `banco`, inside its
+// transaction). Raises EErroBanco.
 void RemoveChamadaPendente(int id);
+void RemoveChamadaPendente(QSqlDatabase banco, int id);
 
 // Whether NFC_E holds a row for the document `chave`. Raises EErroBanco.
 bool DocumentoRegistrado(const QString &chave);
@@ -56,6 +58,11 @@ bool DocumentoRegistrado(const QString &chave);
 // (with the till number) or "C" (without), the user given. Raises EErroBanco.
 void InsereNFCe(QSqlDatabase banco, const TNFCe &NFCe, const QString &tipo,
                 const QString &idUsuario, int numeroCaixa);
+
+// The row of an answer (as InsereNFCe) and the recorded call `pendente` (0:
+// none) settled, in one short transaction. Raises EErroBanco.
+void RegistraResposta(const TNFCe &NFCe, const QString &tipo, const QString &idUsuario,
+                      int numeroCaixa, int pendente);
 
 // Stores the record of a sale document (NFC_E, of the logged user and this
 // till), settling the recorded call `pendente` (0: none) in the same
