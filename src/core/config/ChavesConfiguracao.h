@@ -121,6 +121,10 @@ namespace Email {
 inline constexpr TChaveBool ENVIAR_EMAIL_AUTOMATICAMENTE{"EMAIL", "ENVIAR_EMAIL_AUTOMATICAMENTE", false};
 inline constexpr TChaveInteiro DIA_EMAIL_CONTADOR{"EMAIL", "DIA_EMAIL_CONTADOR", 0};
 inline constexpr TChaveBool UTILIZAR_MODULO_EXTERNO{"EMAIL", "UTILIZAR_MODULO_EXTERNO", false};
+// How long a send may wait on the mail server (connecting, or silent), in seconds.
+inline constexpr TChaveInteiro TEMPO_LIMITE_SEGUNDOS{"EMAIL", "TEMPO_LIMITE_SEGUNDOS", 30};
+// A PEM file of the certificates to trust; empty: the system's trusted certificates.
+inline constexpr TChaveTexto CERTIFICADO_CA{"EMAIL", "CERTIFICADO_CA", ""};
 } // namespace Email
 
 namespace Empresa {
@@ -136,6 +140,14 @@ namespace Sefaz {
 inline constexpr TChaveTexto CHAVE_SEGURANCA{"SEFAZ", "CHAVE_SEGURANCA", ""}; // a secret: kept protected, never in clear text
 inline constexpr TChaveTexto NUMERO_SERIE{"SEFAZ", "NUMERO_SERIE", ""};
 inline constexpr TChaveTexto VERSAO_LAYOUT{"SEFAZ", "VERSAO_LAYOUT", ""};
+// The authority's batch-consultation service (HTTPS only).
+inline constexpr TChaveTexto URL_CONSULTA_LOTES{
+    "SEFAZ", "URL_CONSULTA_LOTES",
+    "https://wssatsp.fazenda.sp.gov.br/CfeConsultarLotes/CfeConsultarLotes.asmx"};
+// How long the consultation may wait on the service (connecting, or silent), in seconds.
+inline constexpr TChaveInteiro TEMPO_LIMITE_SEGUNDOS{"SEFAZ", "TEMPO_LIMITE_SEGUNDOS", 30};
+// A PEM file of the certificates to trust; empty: the system's trusted certificates.
+inline constexpr TChaveTexto CERTIFICADO_CA{"SEFAZ", "CERTIFICADO_CA", ""};
 } // namespace Sefaz
 
 namespace RelatorioFalha {
