@@ -8,6 +8,7 @@
 #include "core/base/PastaPrograma.h"
 #include "core/base/Relogio.h"
 #include "core/data/TdmConexao.h"
+#include "core/net/ComponenteEmail.h"
 #include "devices/posprinter/TImpressoraPOS.h"
 #include "devices/sat/ExtratoSATESCPOS.h"
 #include "devices/sat/ExtratoSATRelatorio.h"
@@ -128,6 +129,7 @@ Tdm::Tdm(SemCarregar)
       ComponenteSAT(std::make_unique<TComponenteSAT>()),
       ExtratoSATESCPOS(std::make_unique<TExtratoSATESCPOS>(ImpressoraPOS.get())),
       ExtratoSATRelatorio(std::make_unique<TExtratoSATRelatorio>()),
+      ComponenteEmail(std::make_unique<TComponenteEmail>()),
       TabelaIBPTax(std::make_unique<TTabelaIBPTax>())
 {
     LigaCallbacksSAT();

@@ -16,6 +16,7 @@
 #include <map>
 #include <memory>
 
+class TComponenteEmail;
 class TComponenteSAT;
 class TExtratoSATESCPOS;
 class TExtratoSATRelatorio;
@@ -143,6 +144,9 @@ public:
     std::unique_ptr<TComponenteSAT> ComponenteSAT;
     std::unique_ptr<TExtratoSATESCPOS> ExtratoSATESCPOS;
     std::unique_ptr<TExtratoSATRelatorio> ExtratoSATRelatorio;
+    // The mail component; set it from ConfigEmail (TComponenteEmail::
+    // ServidorDaConfiguracao) before each send.
+    std::unique_ptr<TComponenteEmail> ComponenteEmail;
     // The IBPT table file as last loaded (at start-up, from TabelaIBPT.csv).
     // The amounts on documents come from the database table alone.
     std::unique_ptr<TTabelaIBPTax> TabelaIBPTax;

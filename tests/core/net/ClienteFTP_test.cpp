@@ -1,3 +1,4 @@
+#include "ErroDe.h"
 #include "ServidorFTPTeste.h"
 #include "core/net/ClienteFTP.h"
 #include "devices/base/Erro.h"
@@ -46,16 +47,6 @@ void Grava(const QString &caminho, const QByteArray &dados)
     QFile f(caminho);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(dados);
-}
-
-QString ErroDe(const std::function<void()> &acao)
-{
-    try {
-        acao();
-    } catch (const EErro &e) {
-        return e.Mensagem();
-    }
-    return {};
 }
 
 const QString kRemoto = QStringLiteral("/pasta com espaço/tabela ação.csv");
