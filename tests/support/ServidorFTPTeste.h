@@ -2,13 +2,12 @@
 // An FTPS server on loopback (support/servidor_ftp.py) for one test: explicit
 // TLS required on every connection, one user, a folder served read-only and a
 // self-signed certificate for 127.0.0.1 made at start. Stopped with the object.
+#include "ServidorPythonTeste.h"
 #include "core/net/ClienteFTP.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <stdexcept>
@@ -20,46 +19,23 @@ public:
     explicit TServidorFTPTeste(qint64 pararApos = -1)
     {
         QDir(m_dir.path()).mkpath(QStringLiteral("servido"));
-        QStringList argumentos{QStringLiteral(PDV_SERVIDOR_FTP),
-                               QStringLiteral("--pasta"),
-                               Pasta(),
-                               QStringLiteral("--usuario"),
-                               Usuario(),
-                               QStringLiteral("--certificado"),
-                               ArquivoCA(),
-                               QStringLiteral("--log"),
-                               m_dir.filePath(QStringLiteral("comandos.log"))};
+        QStringList argumentos{
+            QStringLiteral("--pasta"),       Pasta(),
+            QStringLiteral("--usuario"),     Usuario(),
+            QStringLiteral("--certificado"), ArquivoCA(),
+            QStringLiteral("--log"),         m_dir.filePath(QStringLiteral("comandos.log"))};
         if (pararApos >= 0)
             argumentos << QStringLiteral("--parar-apos") << QString::number(pararApos);
         // The password goes through the environment, not the command line.
         QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
         ambiente.insert(QStringLiteral("SERVIDOR_FTP_SENHA"), Senha());
-        m_processo.setProcessEnvironment(ambiente);
-        m_processo.start(Python(), argumentos);
-
-        const QDeadlineTimer prazo(20000);
-        while (!m_processo.canReadLine() && m_processo.state() != QProcess::NotRunning
-               && !prazo.hasExpired())
-            m_processo.waitForReadyRead(int(qMax<qint64>(1, prazo.remainingTime())));
-        bool ok = false;
-        m_porta = m_processo.canReadLine() ? m_processo.readLine().trimmed().toInt(&ok) : 0;
-        if (!ok) {
-            const QByteArray erro = m_processo.readAllStandardError();
-            m_processo.kill();
-            m_processo.waitForFinished(5000);
-            throw std::runtime_error("o servidor FTP de teste não subiu: " + erro.toStdString());
-        }
-    }
-    ~TServidorFTPTeste()
-    {
-        m_processo.kill();
-        m_processo.waitForFinished(5000);
+        m_servidor.Inicia(QStringLiteral(PDV_SERVIDOR_FTP), argumentos, "o servidor FTP", ambiente);
     }
     TServidorFTPTeste(const TServidorFTPTeste &) = delete;
     TServidorFTPTeste &operator=(const TServidorFTPTeste &) = delete;
 
     QString Host() const { return QStringLiteral("127.0.0.1"); }
-    int Porta() const { return m_porta; }
+    int Porta() const { return m_servidor.Porta(); }
     QString Usuario() const { return QStringLiteral("loja"); }
     // Characters a URL would have to escape, so a password that travelled in
     // one would show.
@@ -102,15 +78,6 @@ public:
     }
 
 private:
-    // Debian's interpreter holds the packages ./pdv installs; a python3 found
-    // earlier on PATH (pyenv, a virtual environment) may lack them.
-    static QString Python()
-    {
-        const QString sistema = QStringLiteral("/usr/bin/python3");
-        return QFileInfo::exists(sistema) ? sistema : QStringLiteral("python3");
-    }
-
     QTemporaryDir m_dir;
-    QProcess m_processo;
-    int m_porta = 0;
+    TServidorPythonTeste m_servidor;
 };

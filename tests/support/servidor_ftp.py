@@ -18,37 +18,14 @@ connection stays open, nothing more is sent), as a stalled link would.
 import argparse
 import logging
 import os
-import random
 import sys
 import threading
 
-from OpenSSL import crypto
 from pyftpdlib.authorizers import DummyAuthorizer
 from pyftpdlib.handlers import TLS_DTPHandler, TLS_FTPHandler
 from pyftpdlib.servers import FTPServer
 
-
-def cria_certificado(caminho, caminho_chave):
-    chave = crypto.PKey()
-    chave.generate_key(crypto.TYPE_RSA, 2048)
-    cert = crypto.X509()
-    cert.set_version(2)
-    cert.set_serial_number(random.getrandbits(63))
-    cert.get_subject().CN = "127.0.0.1"
-    cert.set_issuer(cert.get_subject())
-    cert.gmtime_adj_notBefore(-3600)
-    cert.gmtime_adj_notAfter(24 * 3600)
-    cert.set_pubkey(chave)
-    cert.add_extensions([
-        crypto.X509Extension(b"basicConstraints", True, b"CA:TRUE"),
-        crypto.X509Extension(b"subjectAltName", False, b"IP:127.0.0.1"),
-    ])
-    cert.sign(chave, "sha256")
-    with open(caminho, "wb") as f:
-        f.write(crypto.dump_certificate(crypto.FILETYPE_PEM, cert))
-    fd = os.open(caminho_chave, os.O_WRONLY | os.O_CREAT | os.O_TRUNC, 0o600)
-    with os.fdopen(fd, "wb") as f:
-        f.write(crypto.dump_privatekey(crypto.FILETYPE_PEM, chave))
+from certificado_teste import cria_certificado
 
 
 class DTPQuePara(TLS_DTPHandler):
