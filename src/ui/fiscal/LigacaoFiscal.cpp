@@ -4,6 +4,7 @@
 #include "core/fiscal/EmissaoFiscal.h"
 #include "core/fiscal/EmissorSAT.h"
 #include "ui/app/TfrmPrincipal.h"
+#include "ui/fiscal/TfrmConsLoteCupom.h"
 #include "ui/fiscal/TfrmProgressoNFCe.h"
 #include "ui/sale/uPDV.h"
 
@@ -33,6 +34,11 @@ void LigaJanelasFiscal(TfrmPrincipal &principal)
         TPainelMudo painel;
         emissor.Ajusta();
         TEmissaoFiscal(emissor, painel).Concilia();
+    };
+    // "CF-e no SEFAZ": how the authority processed the device's batches.
+    principal.Ganchos.AbrirConsLoteCupom = [&principal]() {
+        TfrmConsLoteCupom janela(&principal);
+        janela.exec();
     };
     TfrmPDV::Ganchos().EmitirCupomFiscal = [](const TTVenda &venda) {
         EmitirCupomFiscal(venda, QApplication::activeWindow());
