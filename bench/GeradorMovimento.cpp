@@ -5,7 +5,11 @@
 #include "devices/base/Erro.h"
 #include "core/data/StatusFirebird.h"
 
+#include <QCryptographicHash>
 #include <QDate>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -14,6 +18,7 @@
 #include <QVector>
 #include <ibase.h>
 #include <memory>
+#include <cstdio>
 #include <random>
 #include <vector>
 
@@ -330,4 +335,28 @@ QString PlanoConsulta(QSqlDatabase banco, const QString &sql)
     isc_dsql_free_statement(status, &stmt, DSQL_drop);
     isc_rollback_transaction(status, &tr);
     return plano;
+}
+
+QString BancoMovimento(const TParametrosMovimento &p)
+{
+    const QString pasta = QStringLiteral("/tmp/pdv-bench");
+    QDir().mkpath(pasta);
+    // The file is made again whenever the schema changes (its triggers fill tables).
+    QFile esquema(QStringLiteral(":/db/schema.sql"));
+    esquema.open(QIODevice::ReadOnly);
+    const QString versao = QString::fromLatin1(
+        QCryptographicHash::hash(esquema.readAll(), QCryptographicHash::Sha1).toHex().left(8));
+    const QString arquivo =
+        pasta + QStringLiteral("/movimento-%1-%2-%3.fdb").arg(p.Ano).arg(p.Vendas).arg(versao);
+    if (!QFile::exists(arquivo)) {
+        fprintf(stderr, "Gerando %s ...\n", qPrintable(arquivo));
+        QElapsedTimer relogio;
+        relogio.start();
+        const QString temporario = arquivo + QStringLiteral(".tmp");
+        QFile::remove(temporario);
+        GerarMovimento(temporario, p);
+        QFile::rename(temporario, arquivo);
+        fprintf(stderr, "Gerado em %.1f s\n", relogio.elapsed() / 1000.0);
+    }
+    return arquivo;
 }

@@ -21,6 +21,10 @@ struct TParametrosMovimento
 // Raises EErro on failure.
 void GerarMovimento(const QString &arquivo, const TParametrosMovimento &parametros = {});
 
+// The year's database of `parametros`, generated once into /tmp/pdv-bench (again
+// whenever the schema changes) and reused by every benchmark that asks for it.
+QString BancoMovimento(const TParametrosMovimento &parametros);
+
 // The names of the five operators, in code order ("001" to "005").
 QStringList OperadoresGerados();
 

@@ -4,6 +4,7 @@
 // Build (Release) and run:  ./pdv build && build/release/bench/bench_caixa
 // The year's database (100 000 sales, 250 000 payment lines, 250 000 sale lines,
 // 3 000 cash movements, five operators) is generated once into /tmp/pdv-bench.
+#include "AmbienteMovimento.h"
 #include "GeradorMovimento.h"
 
 #include "GeradorCatalogo.h"
@@ -31,48 +32,9 @@ namespace {
 constexpr int kAno = 2026;
 const TParametrosMovimento kParametros{kAno, 100000, 3000, 5000};
 
-QString BancoDoAno()
+struct TAmbiente : TAmbienteMovimento
 {
-    const QString pasta = QStringLiteral("/tmp/pdv-bench");
-    QDir().mkpath(pasta);
-    // The file is made again whenever the schema changes (its triggers fill tables).
-    QFile esquema(QStringLiteral(":/db/schema.sql"));
-    esquema.open(QIODevice::ReadOnly);
-    const QString versao = QString::fromLatin1(
-        QCryptographicHash::hash(esquema.readAll(), QCryptographicHash::Sha1).toHex().left(8));
-    const QString arquivo = pasta + QStringLiteral("/movimento-%1-%2-%3.fdb")
-                                        .arg(kAno)
-                                        .arg(kParametros.Vendas)
-                                        .arg(versao);
-    if (!QFile::exists(arquivo)) {
-        fprintf(stderr, "Gerando %s ...\n", qPrintable(arquivo));
-        QElapsedTimer relogio;
-        relogio.start();
-        const QString temporario = arquivo + QStringLiteral(".tmp");
-        QFile::remove(temporario);
-        GerarMovimento(temporario, kParametros);
-        QFile::rename(temporario, arquivo);
-        fprintf(stderr, "Gerado em %.1f s\n", relogio.elapsed() / 1000.0);
-    }
-    return arquivo;
-}
-
-struct TAmbiente
-{
-    QTemporaryDir pasta;
-    TMensagensNaSaida mensagens;
-    std::unique_ptr<TdmConexao> conexao;
-
-    TAmbiente()
-    {
-        DefinirApresentadorMensagens(&mensagens);
-        const QString banco = pasta.filePath(QStringLiteral("PDV.FDB"));
-        QFile::copy(BancoDoAno(), banco);
-        QFile::setPermissions(banco, QFile::ReadOwner | QFile::WriteOwner);
-        PreparaPastaBench(pasta.path(), banco);
-        conexao = std::make_unique<TdmConexao>();
-    }
-    ~TAmbiente() { DefinirApresentadorMensagens(nullptr); }
+    TAmbiente() : TAmbienteMovimento(kParametros) {}
 };
 
 std::unique_ptr<TAmbiente> g_ambiente;

@@ -136,3 +136,17 @@ espera_janela '^NFC-e$' 20
 sleep 5
 foto "8-emissao-cfe"
 wait "$p" 2>/dev/null || true
+
+# The finished-sale console on that sale, and its extrato as a report.
+PDV_PASTA="$PASTA" "$FISCAL" --console &
+p=$!
+PIDS+=($p)
+espera_janela 'Consultar Vendas' 20
+sleep 1
+foto "9-consulta-vendas"
+xdotool key F3
+espera_janela '^Visualizar' 20
+sleep 1.5
+foto "9-consulta-vendas-extrato"
+kill "$p" 2>/dev/null || true
+wait "$p" 2>/dev/null || true

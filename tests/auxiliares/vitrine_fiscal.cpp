@@ -1,7 +1,8 @@
 // Shows the issuing window at work on the program folder's database (PDV_PASTA)
 // and its SAT device (the demo's emulator beside the program), for the
 // screenshot script (tools/capturas-tela.sh): a sale of two demo products is
-// stored and its CF-e issued, each line held for a second and a half.
+// stored and its CF-e issued, each line held for a second and a half. With
+// "--console", the finished-sale console on that database instead.
 #include "core/data/Consulta.h"
 #include "core/data/Tdm.h"
 #include "core/data/TdmConexao.h"
@@ -9,7 +10,9 @@
 #include "core/sale/ConjuntosPagamento.h"
 #include "core/sale/GravacaoVenda.h"
 #include "core/sale/UVenda.h"
+#include "ui/fiscal/TfrmConsultaVendaFinalizada.h"
 #include "ui/fiscal/TfrmProgressoNFCe.h"
+#include "ui/printing/SaidaRelatorio.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -22,6 +25,12 @@ int main(int argc, char *argv[])
     Tdm modulo;
     if (modulo.ConfigImpressao)
         modulo.ConfigImpressao->FImpressoraAtiva = 0;
+    if (app.arguments().contains(QStringLiteral("--console"))) {
+        InstalaSaidaRelatorio();
+        modulo.UsuarioLogado.FCodUser = QStringLiteral("001");
+        AbrirConsultaVendaFinalizada(nullptr);
+        return 0;
+    }
 
     TTVenda venda;
     venda.FNumeroVenda =

@@ -89,6 +89,13 @@ public:
     // Prints the extrato of the document last issued, loaded or cancelled;
     // `codigoEan` shows the items' barcodes.
     virtual void Imprime(TExtratoFiscal tipo, bool codigoEan) = 0;
+    // The extrato of the document loaded through the report templates on the
+    // printer settings' page, whatever printer the till has: shown in the
+    // preview window, or written to the PDF file `arquivo`. Raise EErro.
+    virtual void VisualizaExtrato(TExtratoFiscal tipo) = 0;
+    virtual void ExtratoPdf(TExtratoFiscal tipo, const QString &arquivo) = 0;
+    // The document loaded, as the device signed it.
+    virtual QByteArray DocumentoCarregado() const = 0;
 
     // The answer the device gave to call `sessao` (sale or cancellation), the
     // accepted document saved as after a send; nothing when the device does not

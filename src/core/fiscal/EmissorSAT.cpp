@@ -1,9 +1,13 @@
 #include "core/fiscal/EmissorSAT.h"
 
+#include "core/base/PastaPrograma.h"
 #include "core/base/Relogio.h"
+#include "core/config/ConfigRegistros.h"
 #include "core/data/Tdm.h"
+#include "core/printing/AjustaImpressora.h"
 #include "devices/base/Erro.h"
 #include "devices/sat/ExtratoSAT.h"
+#include "devices/sat/ExtratoSATRelatorio.h"
 #include "devices/sat/TComponenteSAT.h"
 
 #include <QDir>
@@ -235,6 +239,55 @@ void TEmissorSAT::Imprime(TExtratoFiscal tipo, bool codigoEan)
         m_sat.ImprimirExtratoCancelamento();
         break;
     }
+}
+
+namespace {
+
+// Lends the component a report extrato on the printer settings' page for one
+// print, and gives its own extrato back afterwards, whatever happens.
+class TExtratoEmprestado
+{
+public:
+    explicit TExtratoEmprestado(TComponenteSAT &sat) : m_sat(sat), m_anterior(sat.Extrato)
+    {
+        if (const TConfigImpressao *config = dm().ConfigImpressao.get())
+            AplicarConfiguracaoExtrato(m_extrato, *config);
+        else
+            m_extrato.PastaDocumentos = PastaPrograma();
+        m_sat.Extrato = &m_extrato;
+    }
+    ~TExtratoEmprestado() { m_sat.Extrato = m_anterior; }
+    TExtratoEmprestado(const TExtratoEmprestado &) = delete;
+    TExtratoEmprestado &operator=(const TExtratoEmprestado &) = delete;
+
+    TExtratoSATRelatorio &Extrato() { return m_extrato; }
+
+private:
+    TComponenteSAT &m_sat;
+    TExtratoSAT *m_anterior;
+    TExtratoSATRelatorio m_extrato;
+};
+
+} // namespace
+
+void TEmissorSAT::VisualizaExtrato(TExtratoFiscal tipo)
+{
+    TExtratoEmprestado emprestado(m_sat);
+    emprestado.Extrato().MostrarPreview = true;
+    Imprime(tipo, false);
+}
+
+void TEmissorSAT::ExtratoPdf(TExtratoFiscal tipo, const QString &arquivo)
+{
+    TExtratoEmprestado emprestado(m_sat);
+    emprestado.Extrato().Filtro = TFiltroExtratoSAT::fiPDF;
+    emprestado.Extrato().NomeDocumento = arquivo;
+    Imprime(tipo, false);
+}
+
+QByteArray TEmissorSAT::DocumentoCarregado() const
+{
+    return m_sat.CFe.XMLOriginal.toUtf8();
 }
 
 std::optional<TRespostaFiscal> TEmissorSAT::RespostaDaSessao(int sessao)

@@ -26,6 +26,9 @@ public:
     TRespostaFiscal CancelaDocumento() override;
     TRespostaFiscal TesteFimAFim() override;
     void Imprime(TExtratoFiscal tipo, bool codigoEan) override;
+    void VisualizaExtrato(TExtratoFiscal tipo) override;
+    void ExtratoPdf(TExtratoFiscal tipo, const QString &arquivo) override;
+    QByteArray DocumentoCarregado() const override;
     std::optional<TRespostaFiscal> RespostaDaSessao(int sessao) override;
     std::vector<TDocumentoGuardado> DocumentosGuardados(const QDate &mes,
                                                         const QSet<QString> &conhecidos) override;

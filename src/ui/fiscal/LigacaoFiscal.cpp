@@ -5,7 +5,9 @@
 #include "core/fiscal/EmissorSAT.h"
 #include "ui/app/TfrmPrincipal.h"
 #include "ui/fiscal/TfrmConsLoteCupom.h"
+#include "ui/fiscal/TfrmConsultaVendaFinalizada.h"
 #include "ui/fiscal/TfrmProgressoNFCe.h"
+#include "ui/sale/uSenhaFiscal.h"
 #include "ui/sale/uPDV.h"
 
 #include <QApplication>
@@ -42,5 +44,13 @@ void LigaJanelasFiscal(TfrmPrincipal &principal)
     };
     TfrmPDV::Ganchos().EmitirCupomFiscal = [](const TTVenda &venda) {
         EmitirCupomFiscal(venda, QApplication::activeWindow());
+    };
+    // The till's "Consultar Vendas": the finished-sale console.
+    TfrmPDV::Ganchos().AbrirConsultaVendas = [] {
+        AbrirConsultaVendaFinalizada(QApplication::activeWindow());
+    };
+    // The supervisor window lets cancellations through while the console is open.
+    TfrmSenhaFiscal::Ganchos().ConsoleVendasAberto = [] {
+        return TfrmConsultaVendaFinalizada::Instancia() != nullptr;
     };
 }

@@ -1,12 +1,19 @@
 #include "ui/printing/SaidaRelatorio.h"
 
 #include "devices/base/Erro.h"
+#include "core/base/Mensagens.h"
+#include "core/base/PastaPrograma.h"
 #include "devices/reports/TRelatorio.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QFileDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QRegularExpression>
+#include <QToolBar>
 #include <optional>
 
 namespace {
@@ -50,6 +57,28 @@ public:
                     QMetaObject::invokeMethod(&previa, &QDialog::reject, Qt::QueuedConnection);
                 }
             });
+        // The report also as a PDF file, where the operator chooses.
+        if (auto *barra = previa.findChild<QToolBar *>()) {
+            barra->addSeparator();
+            QAction *pdf = barra->addAction(QStringLiteral("Salvar PDF"));
+            pdf->setObjectName(QStringLiteral("actSalvarPdf"));
+            QObject::connect(pdf, &QAction::triggered, &previa, [&previa, &relatorio] {
+                QString nome = relatorio.Titulo();
+                nome.replace(QRegularExpression(QStringLiteral("[^\\w\\- ]")), QStringLiteral("_"));
+                const QString arquivo = QFileDialog::getSaveFileName(
+                    &previa, QStringLiteral("Salvar PDF"),
+                    QDir(PastaPrograma()).filePath(nome + QStringLiteral(".pdf")),
+                    QStringLiteral("PDF (*.pdf)"));
+                if (arquivo.isEmpty())
+                    return;
+                try {
+                    relatorio.SalvarPdf(arquivo);
+                } catch (const std::exception &e) {
+                    MensagemStatusModal(tmErro, QStringLiteral("ERRO AO SALVAR PDF"),
+                                        TextoMotivo(TextoErro(e)));
+                }
+            });
+        }
         previa.exec();
         if (erro)
             throw *erro;

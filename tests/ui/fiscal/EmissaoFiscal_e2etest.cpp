@@ -17,6 +17,7 @@
 #include <QRegularExpression>
 #include <QSettings>
 #include <QThread>
+#include <functional>
 
 namespace {
 
@@ -243,6 +244,75 @@ TEST_F(EmissaoFiscalE2E, VendaComTrocoEmitidaEExtratoImpresso)
     EXPECT_EQ(extrato.eventos.filter(QStringLiteral("qr ") + chave + QLatin1Char('|')).size(), 1);
     EXPECT_TRUE(todo.contains(QRegularExpression(QStringLiteral("Troco.*52,63"))))
         << todo.toStdString();
+}
+
+// The finished-sale console opened from the till's auxiliary menu (F6, the
+// third entry): the sale just issued is its first row, and F2 prints its
+// extrato again.
+TEST_F(EmissaoFiscalE2E, ConsoleDoMenuAuxiliarImprimeOExtratoNovamente)
+{
+    TProcessoGuardado pdv;
+    TCaixaAberto c;
+    ASSERT_NO_FATAL_FAILURE(AbreCaixa(pdv, c, Preparo()));
+    const QString impressora = QDir(c.programa).filePath(QStringLiteral("impressora.prn"));
+    ASSERT_NO_FATAL_FAILURE(RegistraEPaga(pdv.processo));
+    ASSERT_NO_FATAL_FAILURE(Responde(pdv.processo, "DESEJA IMPRIMIR O CUPOM FISCAL ?"));
+
+    // The key in groups on the paper, as often as it was printed.
+    const QRegularExpression grupos(QStringLiteral("(\\d{4} ){10}\\d{4}"));
+    const auto chavesImpressas = [&] {
+        TLeitorEscPos lido;
+        QFile f(impressora);
+        if (f.open(QIODevice::ReadOnly))
+            lido.Ler(f.readAll());
+        QStringList chaves;
+        for (const TLinhaLida &l : lido.linhas)
+            if (const auto m = grupos.match(l.texto); m.hasMatch())
+                chaves << m.captured(0).remove(QLatin1Char(' '));
+        return chaves;
+    };
+    const auto espera = [](const std::function<bool()> &condicao) {
+        const QDeadlineTimer prazo(60000);
+        while (!condicao() && !prazo.hasExpired())
+            QThread::msleep(300);
+        return condicao();
+    };
+    ASSERT_TRUE(espera([&] { return chavesImpressas().size() == 1; }))
+        << "o extrato da venda não saiu";
+    const QString chave = chavesImpressas().first();
+    const QRegularExpression progresso(QStringLiteral("^NFC-e$"));
+    ASSERT_TRUE(espera([&] {
+        for (const QString &j : JanelasVisiveis(pdv.processo.processId()))
+            if (progresso.match(NomeJanela(j)).hasMatch())
+                return false;
+        return true;
+    }));
+    QFile::remove(impressora);
+
+    XDoTool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), c.caixa});
+    QThread::msleep(300);
+    Tecla(QStringLiteral("F6"));
+    const QString menu = EsperaJanelaChamada(
+        pdv.processo, QRegularExpression(QStringLiteral("Menu Auxiliar")), 30000);
+    ASSERT_FALSE(menu.isEmpty()) << ComoEsta(pdv.processo, c.programa);
+    XDoTool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), menu});
+    QThread::msleep(300);
+    for (const char *tecla : {"Down", "Down", "Return"})
+        Tecla(QString::fromLatin1(tecla));
+    const QString console = EsperaJanelaChamada(
+        pdv.processo, QRegularExpression(QStringLiteral("^Formulário :- Consultar Vendas$")), 30000);
+    ASSERT_FALSE(console.isEmpty()) << ComoEsta(pdv.processo, c.programa);
+    XDoTool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), console});
+    QThread::msleep(500);
+    Tecla(QStringLiteral("F2"));
+    EXPECT_TRUE(espera([&] { return chavesImpressas() == QStringList{chave}; }))
+        << "o extrato não saiu de novo: " << chavesImpressas().join(',').toStdString();
+    EXPECT_TRUE(QFileInfo::exists(impressora));
+    pdv.processo.kill();
+    pdv.processo.waitForFinished(10000);
+    const QVariantList log = PrimeiraLinha(
+        c.banco, QStringLiteral("SELECT COUNT(*) FROM LOG WHERE ACAO = 'REIMPRESSÃO - VENDA'"));
+    EXPECT_EQ(log.value(0).toInt(), 1);
 }
 
 TEST_F(EmissaoFiscalE2E, MortoComODocumentoAceitoENadaGravado)
