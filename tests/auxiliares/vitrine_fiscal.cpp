@@ -15,7 +15,9 @@
 #include "ui/printing/SaidaRelatorio.h"
 
 #include <QApplication>
+#include <QDate>
 #include <QDateTime>
+#include <QTime>
 
 int main(int argc, char *argv[])
 {
@@ -36,6 +38,8 @@ int main(int argc, char *argv[])
     venda.FNumeroVenda =
         QString::number(QDateTime::currentSecsSinceEpoch() % 10000000); // a new one each run
     venda.FCodigoCliente = QStringLiteral("001");
+    venda.FDataVenda = QDate::currentDate();
+    venda.FHoraVenda = QTime::currentTime();
     venda.FStatusPDV = spAberto;
     const struct
     {

@@ -38,21 +38,26 @@ namespace {
 
 TfrmConsultaVendaFinalizada *g_instancia = nullptr;
 
-// The details group: caption and column, in the order they are laid out (two
-// per line).
-const std::pair<const char *, const char *> CamposDetalhe[] = {
-    {"Nº Pré Venda", "N_PRE_VENDA"},
-    {"Acréscimo:", "ACRESCIMO"},
-    {"Chave Cupom Fiscal Eletrônico", "CHAVE"},
-    {"Desconto:", "DESCONTO"},
-    {"Código Cliente:", "COD_CLI"},
-    {"CPF no CF-e:", "CPF_CLIENTE"},
-    {"Nº Devolução", "N_DEVOLUCAO"},
-    {"Funcionário:", "FUNCIONARIO"},
-    {"Autorizado por:", "ADMINISTRADOR"},
-    {"Nome do Cliente", "NOME_RAZAO"},
-    {"Número do Cupom:", "NUMERO_NFC_E"},
-    {"Vendedor(a)", "VENDEDOR"},
+// The details group: caption and column, two to a line but for the long
+// ones (the key, the customer's name), which take a line of their own.
+const struct
+{
+    const char *titulo;
+    const char *coluna;
+    bool largo;
+} CamposDetalhe[] = {
+    {"Nº Pré Venda", "N_PRE_VENDA", false},
+    {"Acréscimo:", "ACRESCIMO", false},
+    {"Chave Cupom Fiscal Eletrônico", "CHAVE", true},
+    {"Desconto:", "DESCONTO", false},
+    {"Código Cliente:", "COD_CLI", false},
+    {"CPF no CF-e:", "CPF_CLIENTE", false},
+    {"Nº Devolução", "N_DEVOLUCAO", false},
+    {"Funcionário:", "FUNCIONARIO", false},
+    {"Autorizado por:", "ADMINISTRADOR", false},
+    {"Nome do Cliente", "NOME_RAZAO", true},
+    {"Número do Cupom:", "NUMERO_NFC_E", false},
+    {"Vendedor(a)", "VENDEDOR", false},
 };
 
 QString ValorDetalhe(const TVendaFinalizada &v, const QString &coluna)
@@ -118,6 +123,12 @@ TfrmConsultaVendaFinalizada::TfrmConsultaVendaFinalizada(QWidget *parent) : TFor
     ConfiguraTela();
     for (QTableView *grade : {grdVendas, grdItens, grdPagamentos})
         grade->setSelectionMode(QAbstractItemView::SingleSelection);
+    // The descriptions take what the other columns leave.
+    grdItens->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    grdItens->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
+    grdPagamentos->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    grdPagamentos->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    grdVendas->horizontalHeader()->setStretchLastSection(true);
     AjustaResolucao(this);
 
     btnImprimirSAT->setEnabled(ImpressoraAtiva());
@@ -232,24 +243,28 @@ void TfrmConsultaVendaFinalizada::MontaTela()
     grpDetalhes = new QGroupBox(QStringLiteral("Detalhes da Venda"), this);
     grpDetalhes->setObjectName(QStringLiteral("grpDetalhes"));
     auto *detalhes = new QGridLayout(grpDetalhes);
-    int i = 0;
-    for (const auto &[titulo, coluna] : CamposDetalhe) {
+    int linha = 0;
+    int base = 0;
+    for (const auto &[titulo, coluna, largo] : CamposDetalhe) {
         auto *campo = new QLineEdit(grpDetalhes);
         campo->setObjectName(QStringLiteral("edt") + QLatin1String(coluna));
         campo->setReadOnly(true);
         campo->setFocusPolicy(Qt::ClickFocus);
         campo->setProperty("detalhe", true);
-        campo->setProperty("coluna", QLatin1String(coluna));
         auto *rotulo = new QLabel(QString::fromUtf8(titulo), grpDetalhes);
         rotulo->setBuddy(campo);
-        const int linha = i / 2;
-        const int base = (i % 2) * 2;
+        if (largo && base != 0) {
+            ++linha;
+            base = 0;
+        }
         detalhes->addWidget(rotulo, linha, base);
-        detalhes->addWidget(campo, linha, base + 1);
-        ++i;
+        detalhes->addWidget(campo, linha, base + 1, 1, largo ? 3 : 1);
+        base = largo || base == 2 ? 0 : 2;
+        if (base == 0)
+            ++linha;
     }
-    detalhes->setColumnStretch(1, 3);
-    detalhes->setColumnStretch(3, 2);
+    detalhes->setColumnStretch(1, 1);
+    detalhes->setColumnStretch(3, 1);
 
     FItens = new TModeloItensVendaFinalizada(this);
     FPagamentos = new TModeloPagamentosVendaFinalizada(this);
@@ -388,15 +403,12 @@ void TfrmConsultaVendaFinalizada::SelecionaVenda(int linha)
     } catch (const std::exception &e) {
         ErroCarregar(e);
     }
-    grdItens->resizeColumnsToContents();
-    grdPagamentos->resizeColumnsToContents();
-    grdPagamentos->horizontalHeader()->setStretchLastSection(true);
 }
 
 void TfrmConsultaVendaFinalizada::MostraDetalhes(const TVendaFinalizada *venda)
 {
-    for (const auto &[titulo, coluna] : CamposDetalhe) {
-        const QString nome = QLatin1String(coluna);
+    for (const auto &campo : CamposDetalhe) {
+        const QString nome = QLatin1String(campo.coluna);
         Detalhe(nome)->setText(venda ? ValorDetalhe(*venda, nome) : QString());
         Detalhe(nome)->setCursorPosition(0);
     }
