@@ -635,6 +635,14 @@ TEST_F(TfrmPDVTest, AcoesDoMenuAuxiliarConferemAcessoEEstado)
     ASSERT_EQ(mensagens->Mensagens.size(), 1);
     EXPECT_EQ(mensagens->Mensagens[0].Texto, QStringLiteral("É NECESSÁRIO QUE O CAIXA ESTEJA LIVRE !"));
     EXPECT_EQ(abertas, (QStringList{QStringLiteral("suprimento"), QStringLiteral("caixa")}));
+
+    // A supervisor may open the sales console, but not over an open sale.
+    modulo->UsuarioLogado.FPrivilegio = QStringLiteral("ADMINISTRAÇÃO");
+    mensagens->Mensagens.clear();
+    t.actConsultarVendas->trigger();
+    ASSERT_EQ(mensagens->Mensagens.size(), 1);
+    EXPECT_EQ(mensagens->Mensagens[0].Texto, QStringLiteral("É NECESSÁRIO QUE O CAIXA ESTEJA LIVRE !"));
+    EXPECT_FALSE(abertas.contains(QStringLiteral("vendas")));
     ganchos = TGanchosPDV();
 }
 
