@@ -78,7 +78,7 @@ void BM_VendasPorNumero(benchmark::State &state)
     }
     state.counters["linhas"] = double(linhas) / double(state.iterations());
 }
-BENCHMARK(BM_VendasPorNumero)->Arg(7)->Arg(5)->Arg(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VendasPorNumero)->Arg(7)->Arg(5)->Arg(3)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // A row chosen: its lines and payments.
 void BM_SelecionaVenda(benchmark::State &state)

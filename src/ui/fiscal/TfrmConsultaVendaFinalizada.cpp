@@ -32,6 +32,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -140,7 +141,13 @@ TfrmConsultaVendaFinalizada::TfrmConsultaVendaFinalizada(QWidget *parent) : TFor
     }
     ListaDia();
     connect(dtpData, &QDateEdit::dateChanged, this, [this] { ListaDia(); });
-    connect(edtNumeroVenda, &QLineEdit::textEdited, this, [this] { PesquisaNumero(); });
+    // A number is looked up once the typing pauses: every sale of a till starts
+    // with its number, so each key would otherwise list a whole history.
+    tmrPesquisa = new QTimer(this);
+    tmrPesquisa->setSingleShot(true);
+    tmrPesquisa->setInterval(300);
+    connect(tmrPesquisa, &QTimer::timeout, this, [this] { PesquisaNumero(); });
+    connect(edtNumeroVenda, &QLineEdit::textEdited, tmrPesquisa, qOverload<>(&QTimer::start));
     connect(grdVendas->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &atual) { SelecionaVenda(atual.row()); });
     grdVendas->setFocus();
@@ -366,6 +373,7 @@ void TfrmConsultaVendaFinalizada::ListaDia()
 
 void TfrmConsultaVendaFinalizada::PesquisaNumero()
 {
+    tmrPesquisa->stop();
     const QString numero = edtNumeroVenda->text().trimmed();
     if (numero.isEmpty()) {
         ListaDia();
@@ -567,6 +575,13 @@ void TfrmConsultaVendaFinalizada::btnEmailClick()
 bool TfrmConsultaVendaFinalizada::TeclaPressionada(QKeyEvent *evento)
 {
     switch (evento->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (focusWidget() != edtNumeroVenda)
+            return TFormBase::TeclaPressionada(evento);
+        PesquisaNumero();
+        grdVendas->setFocus();
+        return true;
     case Qt::Key_F2:
         if (btnImprimirSAT->isEnabled())
             btnImprimirSATClick();

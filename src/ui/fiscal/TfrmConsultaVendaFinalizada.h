@@ -16,6 +16,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableView;
+class QTimer;
 class TModeloItensVendaFinalizada;
 class TModeloPagamentosVendaFinalizada;
 class TModeloVendasFinalizadas;
@@ -35,7 +36,8 @@ public:
 
     // The sales of the date chosen (on opening and on every date change).
     void ListaDia();
-    // What is typed in "Nº da Venda:": empty lists the day again.
+    // What is typed in "Nº da Venda:": empty lists the day again. It runs once
+    // the typing pauses (tmrPesquisa), or at once on Enter in the field.
     void PesquisaNumero();
     // The row chosen in the sales grid: its details, lines and payments.
     void SelecionaVenda(int linha);
@@ -66,6 +68,7 @@ public:
     QPushButton *btnImprimirCupom = nullptr;
     QPushButton *btnEmail = nullptr;
     QPushButton *btnFechar = nullptr;
+    QTimer *tmrPesquisa = nullptr;
 
     // The details group's values, by their column name (N_PRE_VENDA, CHAVE, ...).
     QLineEdit *Detalhe(const QString &coluna) const;

@@ -232,14 +232,21 @@ TEST_F(ConsultaVendaFinalizadaTest, ListaDoDiaEPesquisaPorNumero)
     EXPECT_EQ(j->grdPagamentos->model()->index(0, 1).data().toString(), QStringLiteral("12,98"));
 
     // The number typed: only sales with a sale document, of any day.
+    // It is looked up once the typing pauses.
     j->edtNumeroVenda->setFocus();
     Digita(j->edtNumeroVenda, QStringLiteral("90"));
+    EXPECT_EQ(Linhas(*j).size(), 6);
+    EXPECT_TRUE(acoes::Espera([&] { return !Linhas(*j).contains(QStringLiteral("903")); }, 3000));
     QStringList prefixo = Linhas(*j);
     EXPECT_FALSE(prefixo.contains(QStringLiteral("903")));
     EXPECT_TRUE(prefixo.contains(QStringLiteral("906")));
     EXPECT_EQ(prefixo.size(), 6);
+    // Enter looks it up at once, and the grid takes the keys.
+    j->edtNumeroVenda->setFocus();
     Digita(j->edtNumeroVenda, QStringLiteral("1"));
+    Enter(j->edtNumeroVenda);
     EXPECT_EQ(Linhas(*j), QStringList{"901"});
+    EXPECT_EQ(j->focusWidget(), j->grdVendas);
     EXPECT_EQ(j->lblQuantidade->text(), QStringLiteral("Vendas Finalizadas (01)"));
     const QString chave =
         Valor(QStringLiteral("SELECT CHAVE FROM NFC_E WHERE N_VENDA = :v AND TIPO = 'V'"), "901");
@@ -248,7 +255,9 @@ TEST_F(ConsultaVendaFinalizadaTest, ListaDoDiaEPesquisaPorNumero)
               Valor(QStringLiteral("SELECT NOME FROM USUARIO WHERE COD_USER = "
                                    "(SELECT COD_FUNC FROM VENDA WHERE N_VENDA = :v)"),
                     "901"));
+    j->edtNumeroVenda->setFocus();
     Digita(j->edtNumeroVenda, QStringLiteral("9"));
+    Enter(j->edtNumeroVenda);
     EXPECT_TRUE(Linhas(*j).isEmpty());
     EXPECT_EQ(j->lblQuantidade->text(), QStringLiteral("Venda Finalizadas (0)"));
     EXPECT_EQ(j->Detalhe(QStringLiteral("CHAVE"))->text(), QString());
