@@ -14,6 +14,8 @@
 #include "ui/fiscal/TfrmProgressoNFCe.h"
 #include "ui/printing/SaidaRelatorio.h"
 
+#include "ui/base/JanelasMensagem.h"
+
 #include <QApplication>
 #include <QDate>
 #include <QDateTime>
@@ -23,6 +25,7 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("PDV"));
+    InstalaJanelasMensagem();
     TdmConexao conexao;
     Tdm modulo;
     if (modulo.ConfigImpressao)

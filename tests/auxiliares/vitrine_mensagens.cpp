@@ -4,6 +4,8 @@
 #include "core/base/Mensagens.h"
 #include "ui/base/TfrmMensagemCustom.h"
 
+#include "ui/base/JanelasMensagem.h"
+
 #include <QApplication>
 #include <QTimer>
 
@@ -11,6 +13,7 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("PDV"));
+    InstalaJanelasMensagem();
     const QString tipo = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("erro");
     if (tipo == QLatin1StringView("erro")) {
         MensagemStatusModal(
