@@ -54,7 +54,8 @@ echo "EXECUTE PROCEDURE SP_CAIXA(100, 'S/N', 'ABERTURA', 'JOSÉ CARLOS PEREIRA',
 isql-fb -user SYSDBA -ch UTF8 -q -i "$TEMP/abertura.sql" "$PASTA/PDV.FDB"
 
 PDV_PASTA="$PASTA" "$PDV" >/dev/null 2>&1 &
-PIDS+=($!)
+PDV_PID=$!
+PIDS+=($PDV_PID)
 espera_janela '^PDV$' 30
 sleep 1.2
 foto 1-splash
@@ -113,6 +114,11 @@ for tipo in erro sucesso aviso informacao pergunta espera; do
   kill "$p" 2>/dev/null || true
   wait "$p" 2>/dev/null || true
 done
+
+# The showcases open the database themselves: the till lets go of it first
+# (the embedded engine keeps a database to one process).
+kill -KILL "$PDV_PID" 2>/dev/null || true
+wait "$PDV_PID" 2>/dev/null || true
 
 # The tax-data windows on the demo shop's code tables.
 for janela in 'cfop:' 'ncm:CERVEJA' 'cest:' 'correcao:'; do
