@@ -50,6 +50,14 @@ public:
         m_aberto = false;
     }
     bool Aberto() const { return m_aberto; }
+    // Replaces every row at once (a set read from the database).
+    void Define(std::vector<TLinha> linhas)
+    {
+        beginResetModel();
+        m_linhas = std::move(linhas);
+        m_aberto = true;
+        endResetModel();
+    }
     void Esvaziar()
     {
         if (m_linhas.empty())
@@ -62,6 +70,11 @@ public:
     int Quantidade() const { return static_cast<int>(m_linhas.size()); }
     const std::vector<TLinha> &Linhas() const { return m_linhas; }
     const TLinha &Linha(int i) const { return m_linhas.at(static_cast<size_t>(i)); }
+    // Row `i`, or nullptr outside the set (no current row of a grid).
+    const TLinha *LinhaEm(int i) const
+    {
+        return i >= 0 && i < Quantidade() ? &m_linhas[static_cast<size_t>(i)] : nullptr;
+    }
 
     // Appends a row, opening the set when it was closed.
     void Acrescentar(const TLinha &linha)

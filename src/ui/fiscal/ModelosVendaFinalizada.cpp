@@ -73,7 +73,7 @@ int TModeloVendasFinalizadas::columnCount(const QModelIndex &pai) const
 
 QVariant TModeloVendasFinalizadas::data(const QModelIndex &indice, int papel) const
 {
-    const TVendaFinalizada *v = Linha(indice.row());
+    const TVendaFinalizada *v = LinhaEm(indice.row());
     if (!v)
         return {};
     if (papel == Qt::DecorationRole && indice.column() == 0)
@@ -118,7 +118,7 @@ int TModeloItensVendaFinalizada::columnCount(const QModelIndex &pai) const
 
 QVariant TModeloItensVendaFinalizada::data(const QModelIndex &indice, int papel) const
 {
-    const TItemVendaFinalizada *i = Linha(indice.row());
+    const TItemVendaFinalizada *i = LinhaEm(indice.row());
     if (!i)
         return {};
     if (papel == Qt::TextAlignmentRole)
@@ -162,7 +162,7 @@ int TModeloPagamentosVendaFinalizada::columnCount(const QModelIndex &pai) const
 
 QVariant TModeloPagamentosVendaFinalizada::data(const QModelIndex &indice, int papel) const
 {
-    const TPagamentoVendaFinalizada *p = Linha(indice.row());
+    const TPagamentoVendaFinalizada *p = LinhaEm(indice.row());
     if (!p)
         return {};
     if (papel == Qt::TextAlignmentRole)

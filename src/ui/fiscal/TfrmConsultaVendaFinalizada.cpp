@@ -139,6 +139,8 @@ TfrmConsultaVendaFinalizada::TfrmConsultaVendaFinalizada(QWidget *parent) : TFor
         const QSignalBlocker bloqueio(dtpData);
         dtpData->setDate(Hoje());
     }
+    connect(grdVendas->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &atual) { SelecionaVenda(atual.row()); });
     ListaDia();
     connect(dtpData, &QDateEdit::dateChanged, this, [this] { ListaDia(); });
     // A number is looked up once the typing pauses: every sale of a till starts
@@ -148,8 +150,6 @@ TfrmConsultaVendaFinalizada::TfrmConsultaVendaFinalizada(QWidget *parent) : TFor
     tmrPesquisa->setInterval(300);
     connect(tmrPesquisa, &QTimer::timeout, this, [this] { PesquisaNumero(); });
     connect(edtNumeroVenda, &QLineEdit::textEdited, tmrPesquisa, qOverload<>(&QTimer::start));
-    connect(grdVendas->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex &atual) { SelecionaVenda(atual.row()); });
     grdVendas->setFocus();
 }
 
@@ -357,9 +357,15 @@ void TfrmConsultaVendaFinalizada::Mostra(const std::vector<TVendaFinalizada> &ve
         SelecionaVenda(-1);
         return;
     }
-    grdVendas->selectRow(0);
-    grdVendas->setCurrentIndex(grdVendas->model()->index(0, 0));
-    SelecionaVenda(0);
+    // The grid's current row loads the details (currentRowChanged); after the
+    // reset there is none, so choosing the first one always does.
+    EscolheLinha(0);
+}
+
+void TfrmConsultaVendaFinalizada::EscolheLinha(int linha)
+{
+    grdVendas->setCurrentIndex(grdVendas->model()->index(linha, 0));
+    grdVendas->selectRow(linha);
 }
 
 void TfrmConsultaVendaFinalizada::ListaDia()
@@ -392,16 +398,14 @@ void TfrmConsultaVendaFinalizada::Atualiza(const QString &numeroVenda)
     const std::vector<TVendaFinalizada> &linhas = FVendas->Linhas();
     for (size_t i = 0; i < linhas.size(); ++i)
         if (linhas[i].N_VENDA == numeroVenda) {
-            grdVendas->selectRow(int(i));
-            grdVendas->setCurrentIndex(grdVendas->model()->index(int(i), 0));
-            SelecionaVenda(int(i));
+            EscolheLinha(int(i));
             return;
         }
 }
 
 void TfrmConsultaVendaFinalizada::SelecionaVenda(int linha)
 {
-    const TVendaFinalizada *venda = FVendas->Linha(linha);
+    const TVendaFinalizada *venda = FVendas->LinhaEm(linha);
     MostraDetalhes(venda);
     try {
         FItens->Define(venda ? ItensVendaFinalizada(venda->N_VENDA)
@@ -424,7 +428,7 @@ void TfrmConsultaVendaFinalizada::MostraDetalhes(const TVendaFinalizada *venda)
 
 const TVendaFinalizada *TfrmConsultaVendaFinalizada::VendaSelecionada() const
 {
-    return FVendas->Linha(grdVendas->currentIndex().row());
+    return FVendas->LinhaEm(grdVendas->currentIndex().row());
 }
 
 // ---------------------------------------------------------------------------

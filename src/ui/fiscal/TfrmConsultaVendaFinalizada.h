@@ -83,6 +83,8 @@ private:
     // Lists `vendas` (the count, the first row chosen).
     void Mostra(const std::vector<TVendaFinalizada> &vendas);
     void MostraDetalhes(const TVendaFinalizada *venda);
+    // Makes row `linha` the grid's current one, which loads its details.
+    void EscolheLinha(int linha);
     // Lists again what is on screen (the day or the number typed) and chooses
     // sale `numeroVenda` again when it is still there.
     void Atualiza(const QString &numeroVenda);
