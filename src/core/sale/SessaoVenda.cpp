@@ -166,6 +166,16 @@ void TSessaoVenda::DefinirVendedor(const QString &codigo, const QString &nome)
     m_venda->FNomeVendedor = nome;
 }
 
+void TSessaoVenda::DefinirCliente(const QString &codigo, const QString &documento,
+                                  const QString &nome)
+{
+    m_venda->FCodigoCliente = codigo;
+    m_venda->FCpfCnpjCliente = documento;
+    m_venda->FNomeCliente = nome;
+    const TTVenda &venda = *m_venda;
+    Avisa([&venda](TObservadorVenda &o) { o.ClienteDefinido(venda); });
+}
+
 void TSessaoVenda::DefinirSupervisor(const QString &codigo)
 {
     m_venda->FCodigoAdmin = codigo;

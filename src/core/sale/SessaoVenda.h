@@ -58,6 +58,8 @@ public:
     void ConfirmarLinhaPreparada(double qtde);
     // The user who sells, kept with the sale.
     void DefinirVendedor(const QString &codigo, const QString &nome);
+    // The customer of the open sale (code, document, name); observers are told.
+    void DefinirCliente(const QString &codigo, const QString &documento, const QString &nome);
     // The supervisor who authorised a cancellation, kept with the sale.
     void DefinirSupervisor(const QString &codigo);
     // Cancels active line `numero`: the log ("ITEM - CANCELAMENTO ITEM n | CÓD: x")

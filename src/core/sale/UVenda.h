@@ -45,6 +45,8 @@ public:
     virtual void VendaCancelada(const QString & /*numero*/) {}
     // The till became free, open or blocked.
     virtual void EstadoAlterado(TStatusPDV) {}
+    // The sale's customer was chosen (code, document and name in the sale).
+    virtual void ClienteDefinido(const TTVenda &) {}
 };
 
 class TTVenda

@@ -415,6 +415,17 @@ void TfrmForma_Pagamento::DefinirCliente(const QString &nome, const QString &doc
     edtCpfCnpj->setText(documento);
 }
 
+void TfrmForma_Pagamento::PesquisarCliente()
+{
+    // The lookup attaches the customer it picks to the session's sale; the
+    // label and the document field follow when one was picked.
+    const TTVenda &venda = m_sessao.Venda();
+    const QString antes = venda.FCodigoCliente + QLatin1Char('\n') + venda.FNomeCliente;
+    ExecutaOuAvisa(TfrmPDV::Ganchos().AbrirProcuraCliente, qobject_cast<TfrmPDV *>(parentWidget()));
+    if (venda.FCodigoCliente + QLatin1Char('\n') + venda.FNomeCliente != antes)
+        DefinirCliente(venda.FNomeCliente, venda.FCpfCnpjCliente);
+}
+
 // ---------------------------------------------------------------------------
 // Keys and focus
 
@@ -425,7 +436,7 @@ bool TfrmForma_Pagamento::TeclaPressionada(QKeyEvent *evento)
     QWidget *foco = focusWidget();
     switch (evento->key()) {
     case Qt::Key_F1:
-        ExecutaOuAvisa(TfrmPDV::Ganchos().AbrirProcuraCliente);
+        PesquisarCliente();
         return true;
     case Qt::Key_F2:
         VoltaParaTotalizadores();

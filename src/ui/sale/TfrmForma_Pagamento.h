@@ -38,6 +38,8 @@ public:
     // The customer chosen in the lookup: its name in the customer label and its
     // CPF/CNPJ in the document field.
     void DefinirCliente(const QString &nome, const QString &documento);
+    // F1: the customer lookup for this sale.
+    void PesquisarCliente();
 
     // Enter in the amount box: the checks, then doAdicinaFormaPagamento.
     void AdicionarPagamento();

@@ -473,7 +473,7 @@ bool TfrmPDV::TeclaConsulta(QKeyEvent *evento)
         }
         if ((c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
             || (c >= QLatin1Char('a') && c <= QLatin1Char('z'))) {
-            ExecutaOuAvisa(Ganchos().AbrirProcuraProduto, QString(c));
+            ExecutaOuAvisa(Ganchos().AbrirProcuraProduto, this, QString(c));
             if (edtConsulta->isEnabled())
                 edtConsulta->setFocus();
             return true;
@@ -551,7 +551,7 @@ bool TfrmPDV::eventFilter(QObject *objeto, QEvent *evento)
                 QTimer::singleShot(0, this, [this]() { ConfirmaValorUnitario(); });
         }
     } else if (objeto == edtConsulta && evento->type() == QEvent::MouseButtonDblClick) {
-        ExecutaOuAvisa(Ganchos().AbrirProcuraProduto, QString());
+        ExecutaOuAvisa(Ganchos().AbrirProcuraProduto, this, QString());
         return true;
     }
     return TFormBase::eventFilter(objeto, evento);
@@ -756,6 +756,11 @@ void TfrmPDV::VendaCancelada(const QString &)
 {
     redtItem->clear();
     LimpaCampos();
+}
+
+void TfrmPDV::ClienteDefinido(const TTVenda &venda)
+{
+    pnNomeCliente->setText(venda.FNomeCliente);
 }
 
 void TfrmPDV::EstadoAlterado(TStatusPDV)

@@ -23,13 +23,16 @@ class QTextEdit;
 class QTimer;
 class TImpressao;
 
+class TfrmPDV;
+
 // Windows of other subsystems the till opens. Each is set by the subsystem that
-// brings it; an unset one does nothing.
+// brings it; an unset one does nothing. The lookups get the till they work for
+// (null when opened without one, e.g. from the main menu: nothing is picked).
 struct TGanchosPDV
 {
-    std::function<void(const QString &)> AbrirProcuraProduto; // product lookup, with its starting text
-    std::function<void()> AbrirProcuraCliente;                // customer lookup (F11)
-    std::function<void()> AbrirPreVenda;                      // pre-sale search (F9)
+    std::function<void(TfrmPDV *, const QString &)> AbrirProcuraProduto; // product lookup, with its starting text
+    std::function<void(TfrmPDV *)> AbrirProcuraCliente;        // customer lookup (F11, the payment screen's F1)
+    std::function<void(TfrmPDV &)> AbrirPreVenda;              // pre-sale search (F9)
     std::function<void()> AbrirParcela;                       // instalment settlement (F10)
     std::function<void(const TTVenda &)> EmitirCupomFiscal;   // fiscal issuing window ("ENVIAR"), for the sale just stored
     std::function<void()> AbrirFechamentoCaixa;               // cash register window
@@ -155,6 +158,7 @@ private:
     void VendaEncerrada(const TTVenda &venda) override;
     void VendaCancelada(const QString &numero) override;
     void EstadoAlterado(TStatusPDV status) override;
+    void ClienteDefinido(const TTVenda &venda) override;
     // A cash movement made while the till is on screen.
     void MovimentoRegistrado(const QString &titulo, const QString &valor,
                              const QString &responsavel, const QString &especie,

@@ -33,7 +33,7 @@ void TfrmPDV::IncluirProduto()
 {
     if (!FSessao->Aberta())
         return;
-    ExecutaOuAvisa(Ganchos().AbrirProcuraProduto, QString());
+    ExecutaOuAvisa(Ganchos().AbrirProcuraProduto, this, QString());
 }
 
 void TfrmPDV::CancelarItem()
@@ -133,7 +133,7 @@ void TfrmPDV::CarregarPreVenda()
 {
     if (FSessao->Status() != spFechado)
         return;
-    ExecutaOuAvisa(Ganchos().AbrirPreVenda);
+    ExecutaOuAvisa(Ganchos().AbrirPreVenda, *this);
     VoltaParaEntrada();
 }
 
@@ -145,7 +145,7 @@ void TfrmPDV::Parcela()
 
 void TfrmPDV::Cliente()
 {
-    ExecutaOuAvisa(Ganchos().AbrirProcuraCliente);
+    ExecutaOuAvisa(Ganchos().AbrirProcuraCliente, this);
     VoltaParaEntrada();
 }
 
@@ -247,7 +247,7 @@ void TfrmPDV::ConsultarVendas()
 
 void TfrmPDV::ConsultarEstoque()
 {
-    ExecutaOuAvisa(Ganchos().AbrirProcuraProduto, QString());
+    ExecutaOuAvisa(Ganchos().AbrirProcuraProduto, this, QString());
 }
 
 void TfrmPDV::ConfiguracaoPDV()

@@ -821,14 +821,16 @@ TEST_F(FormaPagamentoTest, OrcamentoImprimeEEncerraSemGravar)
 TEST_F(FormaPagamentoTest, F1AbreAPesquisaQuePreencheOCliente)
 {
     AbreVenda();
-    TfrmPDV::Ganchos().AbrirProcuraCliente = [this] {
-        pdv->Sessao().Venda().FCodigoCliente = QStringLiteral("1002");
-        pdv->Sessao().Venda().FNomeCliente = QStringLiteral("ANA PAULA RODRIGUES");
-        if (frm)
-            frm->DefinirCliente(QStringLiteral("ANA PAULA RODRIGUES"), QStringLiteral("28461935764"));
+    // The lookup attaches the customer to the till's sale; the screen follows.
+    TfrmPDV *tillRecebido = nullptr;
+    TfrmPDV::Ganchos().AbrirProcuraCliente = [&tillRecebido](TfrmPDV *till) {
+        tillRecebido = till;
+        till->Sessao().DefinirCliente(QStringLiteral("1002"), QStringLiteral("28461935764"),
+                                      QStringLiteral("ANA PAULA RODRIGUES"));
     };
     TfrmForma_Pagamento &f = Abre();
     Tecla(Qt::Key_F1);
+    EXPECT_EQ(tillRecebido, pdv.get());
     EXPECT_EQ(f.lblNomeCliente->text(), QStringLiteral("ANA PAULA RODRIGUES"));
     EXPECT_EQ(f.edtCpfCnpj->text(), QStringLiteral("28461935764"));
     // Store credit is now taken.

@@ -177,7 +177,9 @@ TEST_F(TfrmPDVTest, PontoViraVirgulaEUmaVirgulaPorNumeroUmAsteriscoUmIgual)
 TEST_F(TfrmPDVTest, LetraAbreAPesquisaDeProdutoSemEntrarNoCampo)
 {
     QStringList aberturas;
-    TfrmPDV::Ganchos().AbrirProcuraProduto = [&](const QString &inicio) { aberturas << inicio; };
+    TfrmPDV::Ganchos().AbrirProcuraProduto = [&](TfrmPDV *, const QString &inicio) {
+        aberturas << inicio;
+    };
     TfrmPDV &t = Abre();
     Digita(acoes::Foco(&t), QStringLiteral("12a"));
     TfrmPDV::Ganchos().AbrirProcuraProduto = nullptr;
