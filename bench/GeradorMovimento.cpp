@@ -1,5 +1,7 @@
 #include "GeradorMovimento.h"
 
+#include "GeradorCatalogo.h"
+
 #include "core/data/Consulta.h"
 #include "core/data/CriacaoBanco.h"
 #include "devices/base/Erro.h"
@@ -339,24 +341,6 @@ QString PlanoConsulta(QSqlDatabase banco, const QString &sql)
 
 QString BancoMovimento(const TParametrosMovimento &p)
 {
-    const QString pasta = QStringLiteral("/tmp/pdv-bench");
-    QDir().mkpath(pasta);
-    // The file is made again whenever the schema changes (its triggers fill tables).
-    QFile esquema(QStringLiteral(":/db/schema.sql"));
-    esquema.open(QIODevice::ReadOnly);
-    const QString versao = QString::fromLatin1(
-        QCryptographicHash::hash(esquema.readAll(), QCryptographicHash::Sha1).toHex().left(8));
-    const QString arquivo =
-        pasta + QStringLiteral("/movimento-%1-%2-%3.fdb").arg(p.Ano).arg(p.Vendas).arg(versao);
-    if (!QFile::exists(arquivo)) {
-        fprintf(stderr, "Gerando %s ...\n", qPrintable(arquivo));
-        QElapsedTimer relogio;
-        relogio.start();
-        const QString temporario = arquivo + QStringLiteral(".tmp");
-        QFile::remove(temporario);
-        GerarMovimento(temporario, p);
-        QFile::rename(temporario, arquivo);
-        fprintf(stderr, "Gerado em %.1f s\n", relogio.elapsed() / 1000.0);
-    }
-    return arquivo;
+    return ArquivoGerado(QStringLiteral("movimento-%1-%2").arg(p.Ano).arg(p.Vendas),
+                         [&p](const QString &arquivo) { GerarMovimento(arquivo, p); });
 }

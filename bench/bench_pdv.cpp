@@ -49,19 +49,6 @@ public:
     void CaixaSimples(const QString &) override { ++Quantas; }
 };
 
-QString Catalogo()
-{
-    const QString pasta = QStringLiteral("/tmp/pdv-bench");
-    QDir().mkpath(pasta);
-    const QString arquivo = pasta + QStringLiteral("/catalogo-%1.fdb").arg(kProdutos);
-    if (!QFile::exists(arquivo)) {
-        const QString temporario = arquivo + QStringLiteral(".tmp");
-        QFile::remove(temporario);
-        GerarCatalogo(temporario, kProdutos);
-        QFile::rename(temporario, arquivo);
-    }
-    return arquivo;
-}
 
 struct TAmbiente
 {
@@ -75,7 +62,7 @@ struct TAmbiente
     {
         DefinirApresentadorMensagens(&mensagens);
         const QString banco = pasta.filePath(QStringLiteral("PDV.FDB"));
-        QFile::copy(Catalogo(), banco);
+        QFile::copy(CatalogoGerado(kProdutos), banco);
         QFile::setPermissions(banco, QFile::ReadOwner | QFile::WriteOwner);
         PreparaPastaBench(pasta.path(), banco);
         conexao = std::make_unique<TdmConexao>();
