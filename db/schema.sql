@@ -457,18 +457,14 @@ CREATE TABLE PRODUTO (
     CONSTRAINT PK_PRODUTO PRIMARY KEY (ID)
 );
 
-/* The product lookup's index, kept by the triggers of PRODUTO (TR_PRODUTO_PESQUISA).
-   PRODUTO_TRIGRAMA: each distinct three-character piece of the description in upper
-   case, once per product; a description containing a text holds every piece of it.
-   PRODUTO_SUFIXO: each ending of the product code (CAMPO "C", two characters or more)
-   and of the barcode (CAMPO "B", four or more), in upper case; a code containing a
-   text has an ending that starts with it. The lookup picks the shortest list and
-   checks the candidates with the plain condition. */
-CREATE TABLE PRODUTO_TRIGRAMA (
-    TRIGRAMA    VARCHAR(3) NOT NULL,
-    ID_PRODUTO  INTEGER NOT NULL
-);
-
+/* The product lookup's index, kept by the triggers of PRODUTO (TR_PRODUTO_PESQUISA):
+   the endings of every word of the description (CAMPO "D", at most their first 13
+   characters), of the product code (CAMPO "C", two characters or more) and of the
+   barcode (CAMPO "B", four or more), all in upper case, once per product. A text
+   held in a word starts one of that word's endings, so the products whose
+   description or code holds it are found by a range of this index; the lookup
+   takes the narrowest range among the words typed and checks the candidates
+   with the plain condition. */
 CREATE TABLE PRODUTO_SUFIXO (
     CAMPO       CHAR(1) NOT NULL,
     SUFIXO      VARCHAR(13) NOT NULL,
@@ -816,7 +812,6 @@ CREATE INDEX IDX_PRODUTO_EAN13 ON PRODUTO (EAN13);
 CREATE INDEX IDX_PRODUTO_COD_PROD ON PRODUTO (COD_PROD);
 CREATE INDEX IDX_PRODUTO_COD_GRUPO ON PRODUTO (COD_GRUPO);
 CREATE INDEX IDX_ESTOQUE_EAN13 ON ESTOQUE (EAN13);
-CREATE INDEX IDX_PRODUTO_TRIGRAMA ON PRODUTO_TRIGRAMA (TRIGRAMA, ID_PRODUTO);
 CREATE INDEX IDX_PRODUTO_SUFIXO ON PRODUTO_SUFIXO (CAMPO, SUFIXO, ID_PRODUTO);
 CREATE INDEX IDX_GRUPO_COD_GRUPO ON GRUPO (COD_GRUPO);
 CREATE INDEX IDX_UNIDADE_SIGLA ON UNIDADE (SIGLA);
@@ -1764,11 +1759,30 @@ BEGIN
 END^
 
 /* ---------------------------------------------------------------------------------
-   The product lookup's index (PRODUTO_TRIGRAMA, PRODUTO_SUFIXO): a product's pieces
-   are added when it is written and taken away when it changes or goes. A text is
-   indexed in upper case, as CONTAINING compares.
+   The product lookup's index (PRODUTO_SUFIXO): a product's endings are added when
+   it is written and taken away when it changes or goes. A text is indexed in
+   upper case, as CONTAINING compares.
    --------------------------------------------------------------------------------- */
 
+CREATE PROCEDURE PRODUTO_PESQUISA_SUFIXO (
+    PRODUTO  INTEGER,
+    CAMPO    CHAR(1),
+    FINAL    VARCHAR(13),
+    INCLUIR  SMALLINT
+)
+AS
+BEGIN
+    IF (INCLUIR = 1) THEN
+    BEGIN
+        IF (NOT EXISTS(SELECT 1 FROM PRODUTO_SUFIXO
+                        WHERE CAMPO = :CAMPO AND SUFIXO = :FINAL AND ID_PRODUTO = :PRODUTO)) THEN
+            INSERT INTO PRODUTO_SUFIXO (CAMPO, SUFIXO, ID_PRODUTO) VALUES (:CAMPO, :FINAL, :PRODUTO);
+    END
+    ELSE
+        DELETE FROM PRODUTO_SUFIXO WHERE CAMPO = :CAMPO AND SUFIXO = :FINAL AND ID_PRODUTO = :PRODUTO;
+END^
+
+/* Every ending of every word (words are parted by blanks). */
 CREATE PROCEDURE PRODUTO_PESQUISA_DESCRICAO (
     PRODUTO  INTEGER,
     TEXTO    VARCHAR(100),
@@ -1777,24 +1791,28 @@ CREATE PROCEDURE PRODUTO_PESQUISA_DESCRICAO (
 AS
 DECLARE VARIABLE I INTEGER = 1;
 DECLARE VARIABLE N INTEGER;
-DECLARE VARIABLE PEDACO VARCHAR(3);
+DECLARE VARIABLE FIM INTEGER;
 BEGIN
     IF (PRODUTO IS NULL OR TEXTO IS NULL) THEN
         EXIT;
     TEXTO = UPPER(TEXTO);
     N = CHAR_LENGTH(TEXTO);
-    WHILE (I <= N - 2) DO
+    WHILE (I <= N) DO
     BEGIN
-        PEDACO = SUBSTRING(TEXTO FROM I FOR 3);
-        IF (INCLUIR = 1) THEN
-        BEGIN
-            IF (NOT EXISTS(SELECT 1 FROM PRODUTO_TRIGRAMA
-                            WHERE TRIGRAMA = :PEDACO AND ID_PRODUTO = :PRODUTO)) THEN
-                INSERT INTO PRODUTO_TRIGRAMA (TRIGRAMA, ID_PRODUTO) VALUES (:PEDACO, :PRODUTO);
-        END
+        IF (SUBSTRING(TEXTO FROM I FOR 1) = ' ') THEN
+            I = I + 1;
         ELSE
-            DELETE FROM PRODUTO_TRIGRAMA WHERE TRIGRAMA = :PEDACO AND ID_PRODUTO = :PRODUTO;
-        I = I + 1;
+        BEGIN
+            FIM = I;
+            WHILE (FIM < N AND SUBSTRING(TEXTO FROM FIM + 1 FOR 1) <> ' ') DO
+                FIM = FIM + 1;
+            WHILE (I <= FIM) DO
+            BEGIN
+                EXECUTE PROCEDURE PRODUTO_PESQUISA_SUFIXO(:PRODUTO, 'D',
+                    SUBSTRING(TEXTO FROM I FOR MINVALUE(FIM - I + 1, 13)), :INCLUIR);
+                I = I + 1;
+            END
+        END
     END
 END^
 
@@ -1808,7 +1826,6 @@ CREATE PROCEDURE PRODUTO_PESQUISA_CODIGO (
 AS
 DECLARE VARIABLE I INTEGER = 1;
 DECLARE VARIABLE N INTEGER;
-DECLARE VARIABLE FINAL VARCHAR(13);
 BEGIN
     IF (PRODUTO IS NULL OR TEXTO IS NULL) THEN
         EXIT;
@@ -1816,16 +1833,7 @@ BEGIN
     N = CHAR_LENGTH(TEXTO);
     WHILE (N - I + 1 >= MINIMO) DO
     BEGIN
-        FINAL = SUBSTRING(TEXTO FROM I);
-        IF (INCLUIR = 1) THEN
-        BEGIN
-            IF (NOT EXISTS(SELECT 1 FROM PRODUTO_SUFIXO
-                            WHERE CAMPO = :CAMPO AND SUFIXO = :FINAL AND ID_PRODUTO = :PRODUTO)) THEN
-                INSERT INTO PRODUTO_SUFIXO (CAMPO, SUFIXO, ID_PRODUTO) VALUES (:CAMPO, :FINAL, :PRODUTO);
-        END
-        ELSE
-            DELETE FROM PRODUTO_SUFIXO
-             WHERE CAMPO = :CAMPO AND SUFIXO = :FINAL AND ID_PRODUTO = :PRODUTO;
+        EXECUTE PROCEDURE PRODUTO_PESQUISA_SUFIXO(:PRODUTO, :CAMPO, SUBSTRING(TEXTO FROM I), :INCLUIR);
         I = I + 1;
     END
 END^

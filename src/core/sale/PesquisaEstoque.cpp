@@ -24,12 +24,12 @@ const QString kJuncaoIndice = QStringLiteral(
     "INNER JOIN PRODUTO P ON P.ID = X.ID_PRODUTO INNER JOIN ESTOQUE E ON E.EAN13 = P.EAN13 "
     "INNER JOIN GRUPO G ON P.COD_GRUPO = G.COD_GRUPO ");
 
-// How many entries of a piece's list are counted before it is taken as common,
-// and how many pieces of a long text are looked at.
-// A piece whose list is shorter than kListaCurta is taken at once.
-int kLimiteContagem = qEnvironmentVariableIntValue("AJUSTE_CAP") ? qEnvironmentVariableIntValue("AJUSTE_CAP") : 600;
-int kPedacosExaminados = qEnvironmentVariableIntValue("AJUSTE_PED") ? qEnvironmentVariableIntValue("AJUSTE_PED") : 16;
-int kListaCurta = qEnvironmentVariableIntValue("AJUSTE_CURTA") ? qEnvironmentVariableIntValue("AJUSTE_CURTA") : 64;
+// A range of the index counted up to kLimiteContagem entries is taken as
+// common; one under kListaCurta is taken at once. Endings keep their first
+// kTamanhoFinal characters.
+constexpr int kLimiteContagem = 600;
+constexpr int kListaCurta = 64;
+constexpr int kTamanhoFinal = 13;
 // The description column's size: no description holds a longer text.
 constexpr int kTamanhoDescricao = 100;
 
@@ -87,44 +87,40 @@ void ParametrosComuns(TConsulta &q, const TCriterioEstoque &c, bool comTexto)
 }
 
 // The text in upper case as the database writes it (the index holds the
-// database's own upper case), as characters.
-QList<uint> MaiusculasDoBanco(const QString &texto)
+// database's own upper case).
+QString MaiusculasDoBanco(const QString &texto)
 {
-    const QString maiusculo =
-        ConsultaValor(QStringLiteral("SELECT UPPER(CAST(:texto AS VARCHAR(%1))) FROM RDB$DATABASE")
-                          .arg(kTamanhoDescricao),
-                      {{"texto", texto}})
-            .toString();
-    return maiusculo.toUcs4();
+    return ConsultaValor(QStringLiteral("SELECT UPPER(CAST(:texto AS VARCHAR(%1))) FROM RDB$DATABASE")
+                             .arg(kTamanhoDescricao),
+                         {{"texto", texto}})
+        .toString();
 }
 
-// The piece of the text whose list of products is the shortest among the
-// pieces looked at, or an empty text when one of them has no product at all.
-QString PedacoMaisRaro(const QList<uint> &caracteres)
+// Where a piece of the typed text is looked up: its first characters, as the
+// index keeps them.
+QString InicioNoIndice(const QString &pedaco)
 {
-    QStringList pedacos;
-    QSet<QString> vistos;
-    for (qsizetype i = 0; i + 3 <= caracteres.size(); ++i) {
-        const QString p = QString::fromUcs4(reinterpret_cast<const char32_t *>(caracteres.constData() + i), 3);
-        if (!vistos.contains(p)) {
-            vistos.insert(p);
-            pedacos << p;
-        }
-    }
-    // A long text: pieces spread over it.
-    if (pedacos.size() > kPedacosExaminados) {
-        QStringList escolhidos;
-        for (int k = 0; k < kPedacosExaminados; ++k)
-            escolhidos << pedacos.at(k * (pedacos.size() - 1) / (kPedacosExaminados - 1));
-        pedacos = escolhidos;
-    }
-    TConsulta contagem(QStringLiteral("SELECT COUNT(*) FROM (SELECT FIRST %1 1 AS X "
-                                      "FROM PRODUTO_TRIGRAMA WHERE TRIGRAMA = :pedaco)")
+    return pedaco.left(kTamanhoFinal);
+}
+
+// Of the blank-parted pieces of the description text, the one whose range in
+// the index is the narrowest (the longest among the common ones); an empty text
+// when one of them is held by no product at all.
+QString PedacoMaisRaro(const QString &maiusculo)
+{
+    QStringList pedacos = maiusculo.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    pedacos.removeDuplicates();
+    // The longer first: of equally common ones the longer is kept.
+    std::stable_sort(pedacos.begin(), pedacos.end(),
+                     [](const QString &a, const QString &b) { return a.size() > b.size(); });
+    TConsulta contagem(QStringLiteral("SELECT COUNT(*) FROM (SELECT FIRST %1 1 AS X FROM "
+                                      "PRODUTO_SUFIXO WHERE CAMPO = 'D' AND SUFIXO STARTING WITH "
+                                      ":inicio)")
                            .arg(kLimiteContagem));
     QString melhor;
     int menor = std::numeric_limits<int>::max();
     for (const QString &p : pedacos) {
-        contagem.Param(QStringLiteral("pedaco"), p).Executa();
+        contagem.Param(QStringLiteral("inicio"), InicioNoIndice(p)).Executa();
         const int n = contagem.Proximo() ? contagem.Campo(0).toInt() : 0;
         if (n == 0)
             return {};
@@ -138,39 +134,19 @@ QString PedacoMaisRaro(const QList<uint> &caracteres)
     return melhor;
 }
 
-std::vector<TLinhaEstoque> PorDescricao(const TCriterioEstoque &c)
+// The rows whose field `campo` of the index has an ending that starts with
+// `inicio`, checked with the plain condition. A product may have two such
+// endings ("ANANA" and "ANA" for "AN"), so rows are read until the limit counts
+// distinct stock rows.
+std::vector<TLinhaEstoque> PeloIndice(const TCriterioEstoque &c, const QString &campo,
+                                      const QString &inicio)
 {
-    if (c.Texto.size() > kTamanhoDescricao)
-        return {};
-    const QString pedaco = PedacoMaisRaro(MaiusculasDoBanco(c.Texto));
-    if (pedaco.isEmpty())
-        return {};
-    TConsulta q(QStringLiteral("SELECT FIRST %1 %2 FROM PRODUTO_TRIGRAMA X %3"
-                               "WHERE X.TRIGRAMA = :pedaco AND P.ATIVO = 1 "
-                               "AND P.DESC_PROD CONTAINING :texto%4")
-                    .arg(c.Limite)
-                    .arg(kColunas, kJuncaoIndice, CondicaoSaldo(c)));
-    q.Param(QStringLiteral("pedaco"), pedaco);
-    ParametrosComuns(q, c, true);
-    q.Executa();
-    std::vector<TLinhaEstoque> linhas;
-    while (q.Proximo())
-        linhas.push_back(LeLinha(q));
-    return linhas;
-}
-
-// A code or barcode: the products with an ending that starts with the text.
-// A product may have two such endings ("1212" for "12"), so rows are read until
-// the limit counts distinct stock rows.
-std::vector<TLinhaEstoque> PorCodigo(const TCriterioEstoque &c)
-{
-    const bool barras = c.Filtro == fpCodigoBarras;
     TConsulta q(QStringLiteral("SELECT %1, E.ID FROM PRODUTO_SUFIXO X %2"
-                               "WHERE X.CAMPO = :campo AND X.SUFIXO STARTING WITH UPPER(:inicio) "
+                               "WHERE X.CAMPO = :campo AND X.SUFIXO STARTING WITH :inicio "
                                "AND P.ATIVO = 1 AND %3 CONTAINING :texto%4")
                     .arg(kColunas, kJuncaoIndice, CampoTexto(c.Filtro), CondicaoSaldo(c)));
-    q.Param(QStringLiteral("campo"), barras ? QStringLiteral("B") : QStringLiteral("C"));
-    q.Param(QStringLiteral("inicio"), c.Texto);
+    q.Param(QStringLiteral("campo"), campo);
+    q.Param(QStringLiteral("inicio"), inicio);
     ParametrosComuns(q, c, true);
     q.Executa();
     std::vector<TLinhaEstoque> linhas;
@@ -183,6 +159,28 @@ std::vector<TLinhaEstoque> PorCodigo(const TCriterioEstoque &c)
         linhas.push_back(LeLinha(q));
     }
     return linhas;
+}
+
+std::vector<TLinhaEstoque> PorDescricao(const TCriterioEstoque &c)
+{
+    if (c.Texto.size() > kTamanhoDescricao)
+        return {};
+    const QString maiusculo = MaiusculasDoBanco(c.Texto);
+    if (maiusculo.trimmed().isEmpty())
+        return PesquisaEstoqueSimples(c); // blanks only: no word to look up
+    const QString pedaco = PedacoMaisRaro(maiusculo);
+    if (pedaco.isEmpty())
+        return {}; // a piece no product holds
+    return PeloIndice(c, QStringLiteral("D"), InicioNoIndice(pedaco));
+}
+
+// A code or barcode: endings of the whole code.
+std::vector<TLinhaEstoque> PorCodigo(const TCriterioEstoque &c)
+{
+    if (c.Texto.size() > kTamanhoFinal)
+        return {};
+    return PeloIndice(c, c.Filtro == fpCodigoBarras ? QStringLiteral("B") : QStringLiteral("C"),
+                      MaiusculasDoBanco(c.Texto));
 }
 
 } // namespace

@@ -4,11 +4,11 @@
 // filters and a row limit; the row colours; the stock report's rows; the line
 // a picked row makes.
 //
-// A search by text reads the lookup's index (PRODUTO_TRIGRAMA, PRODUTO_SUFIXO,
-// kept by the database's triggers) so that each keystroke stays quick on any
-// catalogue, and gives the rows the plain "contains" statement gives: every
-// row it finds holds the text, and while fewer rows than the limit hold it,
-// exactly those rows.
+// A search by text reads the lookup's index (PRODUTO_SUFIXO, the endings of the
+// words of descriptions and of the codes, kept by the database's triggers) so
+// that a keystroke does not read the whole catalogue, and gives the rows the
+// plain "contains" statement gives: every row it finds holds the text, and
+// while fewer rows than the limit hold it, exactly those rows.
 #include <QString>
 #include <memory>
 #include <vector>

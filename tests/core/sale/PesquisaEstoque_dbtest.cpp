@@ -41,6 +41,8 @@ const TProdutoFixo kCatalogo[] = {
     {"7891000000073", "1212", "BANANA NANICA KG", "PRODUTO", 1, 8, 0},
     {"7891000000080", "D'AG", "D'AGUA SALGADINHO 50% OFF", "PRODUTO", 1, 5, 0},
     {"7891000000097", "104", "Açúcar cristal 1kg", "PRODUTO", 1, 20, 0},
+    // A word longer than the index keeps.
+    {"7891000000103", "105", "MASSA ESPAGUETEALDENTE", "PRODUTO", 1, 1, 0},
 };
 
 class PesquisaEstoqueTest : public TTesteBanco
@@ -92,7 +94,7 @@ TCriterioEstoque Criterio(TFiltroPesquisaEstoque filtro, const QString &texto, b
 
 TEST_F(PesquisaEstoqueTest, FiltrosECaixasDeMarcarDaoAsLinhasEsperadas)
 {
-    const QString todos = "101,102,1012,104,1212,210,D'AG,S01";
+    const QString todos = "101,102,1012,104,105,1212,210,D'AG,S01";
     struct
     {
         TFiltroPesquisaEstoque filtro;
@@ -101,8 +103,8 @@ TEST_F(PesquisaEstoqueTest, FiltrosECaixasDeMarcarDaoAsLinhasEsperadas)
         const char *esperado; // sorted codes
     } const casos[] = {
         // Short texts add no condition; inactive products never show.
-        {fpDescricao, "a", true, true, "101,102,1012,104,1212,210,D'AG,S01"},
-        {fpDescricao, "ar", true, true, "101,102,1012,104,1212,210,D'AG,S01"},
+        {fpDescricao, "a", true, true, "101,102,1012,104,105,1212,210,D'AG,S01"},
+        {fpDescricao, "ar", true, true, "101,102,1012,104,105,1212,210,D'AG,S01"},
         {fpDescricao, "arr", true, true, "101,102,1012"},
         {fpDescricao, "ARROZ I", true, true, "102"},
         {fpDescricao, "arroz", false, true, "101,102"},
@@ -115,22 +117,29 @@ TEST_F(PesquisaEstoqueTest, FiltrosECaixasDeMarcarDaoAsLinhasEsperadas)
         {fpDescricao, "50%", true, true, "D'AG"},
         {fpDescricao, "%%%", true, true, ""},
         {fpDescricao, "xyz", true, true, ""},
+        // Across words, a word's middle, blanks.
+        {fpDescricao, "oz br", true, true, "101"},
+        {fpDescricao, "tipo 1 5", true, true, "101"},
+        {fpDescricao, "NANA", true, true, "1212"},
+        {fpDescricao, "   ", true, true, ""},
+        {fpDescricao, "ESPAGUETEALDENTE", true, true, "105"},
+        {fpDescricao, "SPAGUETEALDENTEX", true, true, ""},
         // The two check boxes.
-        {fpDescricao, "", false, true, "101,102,104,1212,D'AG,S01"},
-        {fpDescricao, "", true, false, "101,102,1012,104,1212,210,D'AG"},
-        {fpDescricao, "", false, false, "101,102,104,1212,D'AG"},
-        {fpDescricao, "LA", false, false, "101,102,104,1212,D'AG"},
+        {fpDescricao, "", false, true, "101,102,104,105,1212,D'AG,S01"},
+        {fpDescricao, "", true, false, "101,102,1012,104,105,1212,210,D'AG"},
+        {fpDescricao, "", false, false, "101,102,104,105,1212,D'AG"},
+        {fpDescricao, "LA", false, false, "101,102,104,105,1212,D'AG"},
         // Product code: two characters or more; "1212" holds "12" twice and shows once.
-        {fpCodigoProduto, "1", true, true, "101,102,1012,104,1212,210,D'AG,S01"},
-        {fpCodigoProduto, "10", true, true, "101,1012,102,104,210"},
+        {fpCodigoProduto, "1", true, true, "101,102,1012,104,105,1212,210,D'AG,S01"},
+        {fpCodigoProduto, "10", true, true, "101,1012,102,104,105,210"},
         {fpCodigoProduto, "12", true, true, "1012,1212"},
         {fpCodigoProduto, "d'", true, true, "D'AG"},
-        {fpCodigoProduto, "10", false, false, "101,102,104"},
+        {fpCodigoProduto, "10", false, false, "101,102,104,105"},
         {fpCodigoProduto, "01", true, false, "101,1012"},
         {fpCodigoProduto, "ABCDEFGHIJKLMNOP", true, true, ""},
         // Barcode: four characters or more.
-        {fpCodigoBarras, "789", true, true, "101,102,1012,104,1212,210,D'AG,S01"},
-        {fpCodigoBarras, "0000", true, true, "101,102,1012,104,1212,210,D'AG,S01"},
+        {fpCodigoBarras, "789", true, true, "101,102,1012,104,105,1212,210,D'AG,S01"},
+        {fpCodigoBarras, "0000", true, true, "101,102,1012,104,105,1212,210,D'AG,S01"},
         {fpCodigoBarras, "00059", true, true, "S01"},
         {fpCodigoBarras, "00059", true, false, ""},
         {fpCodigoBarras, "7891000000035", false, true, ""},
@@ -185,50 +194,45 @@ TEST_F(PesquisaEstoqueTest, OIndiceAcompanhaAsMudancasDoCatalogo)
     EXPECT_EQ(codigos(fpCodigoBarras, "00011"), QStringList());
 
     // A change of price or stock leaves the index alone; a product that goes
-    // takes its pieces along.
-    const int antes = ConsultaValor("SELECT COUNT(*) FROM PRODUTO_TRIGRAMA").toInt();
+    // takes its endings along.
+    const int antes = ConsultaValor("SELECT COUNT(*) FROM PRODUTO_SUFIXO").toInt();
     ExecutaSQL("UPDATE PRODUTO SET ESTOQUE_MINIMO = 7 WHERE COD_PROD = '555'");
-    EXPECT_EQ(ConsultaValor("SELECT COUNT(*) FROM PRODUTO_TRIGRAMA").toInt(), antes);
+    EXPECT_EQ(ConsultaValor("SELECT COUNT(*) FROM PRODUTO_SUFIXO").toInt(), antes);
     const int id = ConsultaValor("SELECT ID FROM PRODUTO WHERE COD_PROD = '555'").toInt();
     ExecutaSQL("DELETE FROM PRODUTO WHERE ID = :id", {{"id", id}});
-    EXPECT_EQ(ConsultaValor("SELECT COUNT(*) FROM PRODUTO_TRIGRAMA WHERE ID_PRODUTO = :id",
-                            {{"id", id}})
-                  .toInt(),
-              0);
     EXPECT_EQ(ConsultaValor("SELECT COUNT(*) FROM PRODUTO_SUFIXO WHERE ID_PRODUTO = :id",
                             {{"id", id}})
                   .toInt(),
               0);
 
-    // Each product's pieces: the distinct three-character pieces of its upper-case
-    // description; the code's endings of two characters or more and the
-    // barcode's of four or more.
+    // Each product's endings: of every upper-case word of the description (its
+    // first 13 characters), of the code from two characters and of the barcode
+    // from four, each once.
     TConsulta produtos("SELECT ID, DESC_PROD, COD_PROD, EAN13 FROM PRODUTO");
     produtos.Executa();
     while (produtos.Proximo()) {
-        const QString descricao = produtos.Campo(1).toString().toUpper();
-        QSet<QString> pedacos;
-        for (int i = 0; i + 3 <= descricao.size(); ++i)
-            pedacos.insert(descricao.mid(i, 3));
+        QSet<QString> finais;
+        for (const QString &palavra :
+             produtos.Campo(1).toString().toUpper().split(' ', Qt::SkipEmptyParts))
+            for (int i = 0; i < palavra.size(); ++i)
+                finais.insert(palavra.mid(i, 13));
         const QVariant idProduto = produtos.Campo(0);
-        EXPECT_EQ(ConsultaValor("SELECT COUNT(*) FROM PRODUTO_TRIGRAMA WHERE ID_PRODUTO = :id",
-                                {{"id", idProduto}})
-                      .toInt(),
-                  pedacos.size())
-            << descricao.toStdString();
-        const int finais = std::max<int>(0, produtos.Campo(2).toString().size() - 1)
-                           + std::max<int>(0, produtos.Campo(3).toString().size() - 3);
-        EXPECT_EQ(ConsultaValor("SELECT COUNT(*) FROM PRODUTO_SUFIXO WHERE ID_PRODUTO = :id",
-                                {{"id", idProduto}})
-                      .toInt(),
-                  finais);
+        const auto quantos = [&idProduto](const char *campo) {
+            return ConsultaValor("SELECT COUNT(*) FROM PRODUTO_SUFIXO WHERE ID_PRODUTO = :id AND "
+                                 "CAMPO = :campo",
+                                 {{"id", idProduto}, {"campo", campo}})
+                .toInt();
+        };
+        EXPECT_EQ(quantos("D"), finais.size()) << produtos.Campo(1).toString().toStdString();
+        EXPECT_EQ(quantos("C"), std::max<int>(0, produtos.Campo(2).toString().size() - 1));
+        EXPECT_EQ(quantos("B"), std::max<int>(0, produtos.Campo(3).toString().size() - 3));
     }
 }
 
 TEST_F(PesquisaEstoqueTest, RelatorioSemSaldoZeroEALinhaEscolhida)
 {
     EXPECT_EQ(Codigos(EstoqueComSaldo(QString())),
-              (QStringList{"101", "102", "103", "104", "1212", "D'AG"}));
+              (QStringList{"101", "102", "103", "104", "105", "1212", "D'AG"}));
     EXPECT_EQ(Codigos(EstoqueComSaldo("ARROZ")), (QStringList{"101", "102"}));
     EXPECT_EQ(Codigos(EstoqueComSaldo("arroz i")), QStringList{"102"});
     EXPECT_EQ(Codigos(EstoqueComSaldo("RROZ")), QStringList());
