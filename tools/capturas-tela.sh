@@ -102,6 +102,15 @@ xdotool key F4
 sleep 0.8
 xdotool key Return # "Sim" to cancelling the sale
 sleep 0.8
+# The product lookup, opened by a letter typed at the free till.
+xdotool type --delay 30 'a'
+espera_janela 'Pesquisa de Estoque' 10
+sleep 0.5
+xdotool type --delay 30 'rroz'
+sleep 0.8
+foto 5d-pesquisa-estoque
+xdotool key Escape
+sleep 0.5
 xdotool key Escape
 sleep 0.5
 

@@ -29,6 +29,7 @@
 #include <QSortFilterProxyModel>
 #include <QSpinBox>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -206,6 +207,18 @@ void TfrmProcura_Estoque::MontaTela()
     layout->addLayout(corpo, 1);
 }
 
+void TfrmProcura_Estoque::ConfiguraTela()
+{
+    TFormBase::ConfiguraTela();
+    // After the common grid set-up: one row at a time, the description takes
+    // the spare width.
+    grdEstoque->setSelectionMode(QAbstractItemView::SingleSelection);
+    grdEstoque->verticalHeader()->hide();
+    QHeaderView *titulos = grdEstoque->horizontalHeader();
+    titulos->setSectionResizeMode(TModeloEstoque::cDescricao, QHeaderView::Stretch);
+    titulos->resizeSection(TModeloEstoque::cCodigoBarra, 130);
+}
+
 TFiltroPesquisaEstoque TfrmProcura_Estoque::Filtro() const
 {
     if (rbCodProduto->isChecked())
@@ -371,8 +384,27 @@ void TfrmProcura_Estoque::showEvent(QShowEvent *evento)
         FTextoDigitado.clear();
         edtCodigo->setText(texto);
         edtCodigo->setFocus();
-        edtCodigo->end(false);
+        // The window's activation selects the field's text: the next key must
+        // add to the letter, not replace it.
+        m_cursorNoFim = true;
+        QTimer::singleShot(0, this, &TfrmProcura_Estoque::CursorNoFim);
     }
+}
+
+bool TfrmProcura_Estoque::event(QEvent *evento)
+{
+    const bool r = TFormBase::event(evento);
+    if (evento->type() == QEvent::WindowActivate && m_cursorNoFim)
+        QTimer::singleShot(0, this, &TfrmProcura_Estoque::CursorNoFim);
+    return r;
+}
+
+void TfrmProcura_Estoque::CursorNoFim()
+{
+    edtCodigo->deselect();
+    edtCodigo->end(false);
+    if (isActiveWindow())
+        m_cursorNoFim = false;
 }
 
 void TfrmProcura_Estoque::done(int resultado)

@@ -44,6 +44,7 @@ public:
     // F1: the sale price of the current row becomes editable, where allowed.
     void EditarValorProduto();
 
+    void ConfiguraTela() override;
     TFiltroPesquisaEstoque Filtro() const;
     // The row under the grid's cursor, or nullptr.
     const TLinhaEstoque *LinhaAtual() const;
@@ -66,14 +67,17 @@ public:
 protected:
     bool TeclaPressionada(QKeyEvent *evento) override;
     void showEvent(QShowEvent *evento) override;
+    bool event(QEvent *evento) override;
     void done(int resultado) override;
 
 private:
     void MontaTela();
     bool EdicaoValorPermitida() const;
     void Erro(const QString &titulo, const std::exception &e);
+    void CursorNoFim();
 
     TfrmPDV *m_pdv;
     TModeloEstoque *m_modelo = nullptr;
     QSortFilterProxyModel *m_ordem = nullptr;
+    bool m_cursorNoFim = false;
 };

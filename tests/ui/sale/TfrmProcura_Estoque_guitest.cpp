@@ -143,6 +143,11 @@ TEST_F(ProcuraEstoqueTest, AbreComALetraDaTelaEOsControlesPesquisamComoONucleo)
                   .toInt(),
               1);
 
+    // The next key adds to the letter.
+    QCoreApplication::processEvents();
+    Digita(acoes::Foco(&f), QStringLiteral("r"));
+    EXPECT_EQ(f.edtCodigo->text(), QStringLiteral("tr"));
+
     // Each filter and check-box combination gives the core's rows.
     struct
     {
