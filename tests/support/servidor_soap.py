@@ -19,16 +19,13 @@ It ends when its standard input closes, so it does not outlive a test process
 that dies without stopping it.
 """
 import argparse
-import http.server
 import os
-import ssl
-import sys
 import threading
 import time
 import xml.etree.ElementTree as ET
 from xml.sax.saxutils import escape
 
-from certificado_teste import cria_certificado
+from https_teste import TratadorTeste, sirva_https
 
 FALHA = """<?xml version="1.0" encoding="utf-8"?>
 <soap:Envelope xmlns:soap="http://www.w3.org/2003/05/soap-envelope">
@@ -66,8 +63,6 @@ def main():
     p.add_argument("--espera", type=float, default=60)
     args = p.parse_args()
 
-    chave = args.certificado + ".chave"
-    cria_certificado(args.certificado, chave)
     resposta = b""
     if args.resposta:
         with open(args.resposta, "rb") as f:
@@ -76,18 +71,7 @@ def main():
     contador = {"n": 0}
     trava = threading.Lock()
 
-    class Tratador(http.server.BaseHTTPRequestHandler):
-        protocol_version = "HTTP/1.1"
-
-        def log_message(self, *_):
-            pass
-
-        def responde(self, codigo, tipo, corpo):
-            self.send_response(codigo)
-            self.send_header("Content-Type", tipo)
-            self.send_header("Content-Length", str(len(corpo)))
-            self.end_headers()
-            self.wfile.write(corpo)
+    class Tratador(TratadorTeste):
 
         def do_POST(self):
             corpo = self.rfile.read(int(self.headers.get("Content-Length", "0")))
@@ -116,20 +100,7 @@ def main():
             else:
                 self.responde(200, soap, resposta[: len(resposta) // 2])
 
-    servidor = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Tratador)
-    servidor.daemon_threads = True
-    contexto = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
-    contexto.load_cert_chain(args.certificado, chave)
-    servidor.socket = contexto.wrap_socket(servidor.socket, server_side=True)
-
-    def espera_fim_da_entrada():
-        sys.stdin.buffer.read()
-        os._exit(0)
-
-    threading.Thread(target=espera_fim_da_entrada, daemon=True).start()
-
-    print(servidor.server_address[1], flush=True)
-    servidor.serve_forever()
+    sirva_https(Tratador, args.certificado)
 
 
 if __name__ == "__main__":

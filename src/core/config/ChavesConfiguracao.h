@@ -150,6 +150,15 @@ inline constexpr TChaveInteiro TEMPO_LIMITE_SEGUNDOS{"SEFAZ", "TEMPO_LIMITE_SEGU
 inline constexpr TChaveTexto CERTIFICADO_CA{"SEFAZ", "CERTIFICADO_CA", ""};
 } // namespace Sefaz
 
+namespace CEP {
+// The address service asked for a postal code: <URL>/<8 digits>/json/ (HTTPS only).
+inline constexpr TChaveTexto URL{"CEP", "URL", "https://viacep.com.br/ws"};
+// How long a lookup may take in all, in seconds; then the operator types the address.
+inline constexpr TChaveInteiro TEMPO_LIMITE_SEGUNDOS{"CEP", "TEMPO_LIMITE_SEGUNDOS", 10};
+// A PEM file of the certificates to trust; empty: the system's trusted certificates.
+inline constexpr TChaveTexto CERTIFICADO_CA{"CEP", "CERTIFICADO_CA", ""};
+} // namespace CEP
+
 namespace RelatorioFalha {
 // A folder that receives a copy of every crash report; empty: the program folder only.
 inline constexpr TChaveTexto PASTA_COPIA{"RELATORIO_FALHA", "PASTA_COPIA", ""};

@@ -5,6 +5,7 @@
 
 #include "devices/base/Erro.h"
 #include "ui/base/EstiloSenha.h"
+#include "ui/base/ValidadorCaixa.h"
 #include "core/base/Mensagens.h"
 #include "core/program/Principal.h"
 #include "core/data/Tdm.h"
@@ -19,23 +20,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QValidator>
 #include <QVBoxLayout>
 
 namespace {
-
-// The user name is typed in upper case, whatever the keyboard gives.
-class TValidadorMaiusculas : public QValidator
-{
-public:
-    using QValidator::QValidator;
-    State validate(QString &texto, int &) const override
-    {
-        texto = texto.toUpper();
-        return Acceptable;
-    }
-    void fixup(QString &texto) const override { texto = texto.toUpper(); }
-};
 
 bool EhEnter(const QEvent *evento)
 {
@@ -83,7 +70,7 @@ TfrmLogin::TfrmLogin(TfrmPrincipal *principal) : QDialog(principal), m_principal
 
     edtUsuario = new QLineEdit(painel);
     edtUsuario->setObjectName(QStringLiteral("edtUsuario"));
-    edtUsuario->setValidator(new TValidadorMaiusculas(edtUsuario));
+    edtUsuario->setValidator(new TValidadorCaixa(TValidadorCaixa::cxMaiusculas, edtUsuario));
     edtUsuario->setMaxLength(50);
 
     cbbPrivilegio = new QComboBox(painel);

@@ -3,9 +3,12 @@
 #include "core/data/Tdm.h"
 
 #include "ui/app/TfrmPrincipal.h"
+#include "ui/customers/TfrmProcura_Cliente.h"
 #include "ui/sale/TfrmProcura_Estoque.h"
 #include "ui/sale/uPDV.h"
 #include "ui/sale/uSenhaFiscal.h"
+
+#include <QApplication>
 
 void LigaJanelasVenda(TfrmPrincipal &principal)
 {
@@ -27,5 +30,12 @@ void LigaJanelasVenda(TfrmPrincipal &principal)
     principal.Ganchos.AbrirAutorizacaoGaveta = []() {
         if (TfrmSenhaFiscal::Solicitar(afAbrirGaveta))
             dm().AbreGaveta();
+    };
+    // The till's F11 and the payment screen's F1: the customer chosen goes to
+    // that till's sale.
+    TfrmPDV::Ganchos().AbrirProcuraCliente = [](TfrmPDV *till) {
+        QWidget *pai = QApplication::activeModalWidget();
+        TfrmProcura_Cliente janela(till, pai ? pai : till);
+        janela.exec();
     };
 }
