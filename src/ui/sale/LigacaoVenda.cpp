@@ -4,6 +4,7 @@
 
 #include "ui/app/TfrmPrincipal.h"
 #include "ui/customers/TfrmProcura_Cliente.h"
+#include "ui/sale/TfrmProcuraPreVenda.h"
 #include "ui/sale/TfrmProcura_Estoque.h"
 #include "ui/sale/uPDV.h"
 #include "ui/sale/uSenhaFiscal.h"
@@ -37,5 +38,10 @@ void LigaJanelasVenda(TfrmPrincipal &principal)
         QWidget *pai = QApplication::activeModalWidget();
         TfrmProcura_Cliente janela(till, pai ? pai : till);
         janela.exec();
+    };
+    // F9 on the till: the pre-sale search, loading into that till.
+    TfrmPDV::Ganchos().AbrirPreVenda = [](TfrmPDV &pdv) {
+        TfrmProcuraPreVenda procura(pdv, &pdv);
+        procura.exec();
     };
 }

@@ -16,6 +16,7 @@
 #include "core/sale/ConsultaProduto.h"
 #include "core/sale/EntradaItem.h"
 #include "core/sale/NovaLinhaVenda.h"
+#include "core/sale/PreVenda.h"
 #include "ui/sale/TfrmAcrescimoDesconto.h"
 #include "ui/sale/TfrmCancelaItem.h"
 #include "ui/sale/TfrmMenuAuxiliar.h"
@@ -430,7 +431,11 @@ bool TfrmPDV::TeclaPressionada(QKeyEvent *evento)
         default: break;
         }
         if (acao && mods == Qt::NoModifier) {
-            Dispara(acao);
+            // The pre-sale button is off while a sale is open; its key says why.
+            if (acao == actCarregarPreVenda && FSessao->Aberta())
+                CarregarPreVenda();
+            else
+                Dispara(acao);
             return true;
         }
     }
@@ -635,6 +640,15 @@ void TfrmPDV::MostraUltimoItem(const QString &formato, int limiteDescricao)
     edtQtde->setText(FormatFloat(QStringLiteral("0.000"), item->FQtde));
     edtValor_Unitario->setText(FormatFloat(formato, item->FValorProduto));
     edtSub_total->setText(FormatFloat(formato, item->FValorTotalProduto));
+    edtTotal->setText(FormatFloat(formato, Venda().FTotal));
+}
+
+void TfrmPDV::MostraItemPreVenda(const TItemVenda &item)
+{
+    const QString formato = QStringLiteral("##0.00");
+    edtProduto->setText(item.FDescricaoProduto.left(25));
+    edtValor_Unitario->setText(TextoUnitarioPreVenda(item.FQtde, item.FValorProduto));
+    edtSub_total->setText(FormatFloat(formato, item.FValorTotalProduto));
     edtTotal->setText(FormatFloat(formato, Venda().FTotal));
 }
 

@@ -84,6 +84,10 @@ public:
     // Shows the last active line and the sale total (fields emptied without one).
     void MostraUltimoItem(const QString &formato = QStringLiteral("##,##0.00"),
                           int limiteDescricao = 25);
+    // Shows a line just loaded from a pre-sale: the description's first 25
+    // characters, "quantity x unit price" in the unit-price field, the line and
+    // sale totals as "##0.00".
+    void MostraItemPreVenda(const TItemVenda &item);
 
     // Line operations behind the keys (the supervisor window and the item
     // dialogs call the same).

@@ -131,6 +131,10 @@ void TfrmPDV::MenuAuxiliar()
 
 void TfrmPDV::CarregarPreVenda()
 {
+    if (FSessao->Aberta()) {
+        Alerta(QStringLiteral("É NECESSÁRIO QUE O CAIXA ESTEJA LIVRE !"));
+        return;
+    }
     if (FSessao->Status() != spFechado)
         return;
     ExecutaOuAvisa(Ganchos().AbrirPreVenda, *this);

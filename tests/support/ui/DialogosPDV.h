@@ -7,6 +7,7 @@
 #include "core/data/Consulta.h"
 #include "core/base/Relogio.h"
 #include "core/data/Tdm.h"
+#include "ui/sale/TfrmForma_Pagamento.h"
 #include "ui/sale/uPDV.h"
 
 #include <QLabel>
@@ -34,6 +35,27 @@ inline void Enter(QWidget *alvo)
 inline void Esc(QWidget *alvo)
 {
     acoes::Tecla(alvo, Qt::Key_Escape, QStringLiteral("\x1b"));
+}
+
+// `valor` tendered in method `forma` ("01" cash) on the payment screen `f`, as
+// the operator types them; a payment that settles the sale finishes it there.
+inline void Paga(TfrmForma_Pagamento *f, const QString &forma, const QString &valor)
+{
+    f->edtFormaPagamento->setFocus();
+    f->edtFormaPagamento->clear();
+    Digita(f->edtFormaPagamento, forma);
+    Enter(f->edtFormaPagamento);
+    f->edtValor->setFocus();
+    f->edtValor->clear();
+    Digita(f->edtValor, valor);
+    Enter(f->edtValor);
+}
+
+// The next payment screen that opens is paid `valor` in cash.
+inline void PagaEmDinheiro(const QString &valor)
+{
+    acoes::QuandoAbrir<TfrmForma_Pagamento>(
+        [valor](TfrmForma_Pagamento *f) { Paga(f, QStringLiteral("01"), valor); });
 }
 
 // Whether one of the window's labels reads `texto`.

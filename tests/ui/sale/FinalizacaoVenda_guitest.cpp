@@ -39,22 +39,6 @@ protected:
         return v;
     }
 
-    // The operator pays `valor` in cash (method 01) on the payment screen; a
-    // payment that settles the sale finishes it there.
-    static void PagaEmDinheiro(const QString &valor)
-    {
-        acoes::QuandoAbrir<TfrmForma_Pagamento>([valor](TfrmForma_Pagamento *f) {
-            f->edtFormaPagamento->setFocus();
-            f->edtFormaPagamento->clear();
-            Digita(f->edtFormaPagamento, QStringLiteral("01"));
-            Enter(f->edtFormaPagamento);
-            f->edtValor->setFocus();
-            f->edtValor->clear();
-            Digita(f->edtValor, valor);
-            Enter(f->edtValor);
-        });
-    }
-
     static int Conta(const QString &sql, const QString &numero)
     {
         return ConsultaValor(sql, {{"n", numero}}).toInt();
@@ -290,14 +274,8 @@ TEST_F(FinalizacaoVendaTest, CrediarioGravaAsParcelasEMostraOCarne)
     const QString numero = v.FNumeroVenda;
 
     acoes::QuandoAbrir<TfrmForma_Pagamento>([](TfrmForma_Pagamento *f) {
-        f->edtFormaPagamento->setFocus();
-        f->edtFormaPagamento->clear();
-        Digita(f->edtFormaPagamento, QStringLiteral("05"));
-        Enter(f->edtFormaPagamento);
-        f->edtValor->setFocus();
-        f->edtValor->clear();
-        Digita(f->edtValor, QStringLiteral("14,99"));
-        Enter(f->edtValor); // settled in store credit: the instalment tab
+        // Settled in store credit: the instalment tab.
+        Paga(f, QStringLiteral("05"), QStringLiteral("14,99"));
         f->spnQtdeParcelas->setValue(3);
         acoes::Clique(f->btnGerarParcelas);
         acoes::Tecla(acoes::Foco(f), Qt::Key_F5);

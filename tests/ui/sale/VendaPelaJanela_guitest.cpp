@@ -45,18 +45,6 @@ protected:
         Digita(pdv->edtConsulta, digitado);
         Enter(pdv->edtConsulta);
     }
-
-    static void Paga(TfrmForma_Pagamento *f, const QString &forma, const QString &valor)
-    {
-        f->edtFormaPagamento->setFocus();
-        f->edtFormaPagamento->clear();
-        Digita(f->edtFormaPagamento, forma);
-        Enter(f->edtFormaPagamento);
-        f->edtValor->setFocus();
-        f->edtValor->clear();
-        Digita(f->edtValor, valor);
-        Enter(f->edtValor);
-    }
 };
 
 } // namespace
