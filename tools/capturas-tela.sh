@@ -111,6 +111,25 @@ sleep 0.8
 foto 5d-pesquisa-estoque
 xdotool key Escape
 sleep 0.5
+# The customer lookup (F11), its quick registration (F4), the pre-sale search (F9).
+xdotool key F11
+espera_janela 'Pesquisa de Clientes' 10
+sleep 0.8
+foto 5e-pesquisa-clientes
+xdotool key F4
+espera_janela 'Cadastro de Cliente' 10
+sleep 0.8
+foto 5f-cadastro-cliente
+xdotool key Escape
+sleep 0.5
+xdotool key Escape
+sleep 0.5
+xdotool key F9
+espera_janela 'Pesquisa Pré Venda' 10
+sleep 0.8
+foto 5g-pesquisa-pre-venda
+xdotool key Escape
+sleep 0.5
 xdotool key Escape
 sleep 0.5
 
