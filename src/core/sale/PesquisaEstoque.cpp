@@ -1,9 +1,11 @@
 #include "core/sale/PesquisaEstoque.h"
 
 #include "core/data/Consulta.h"
+#include "core/data/TdmConexao.h"
 #include "core/sale/UItemVenda.h"
 #include "core/sale/UVenda.h"
 
+#include <QHash>
 #include <QSet>
 #include <QtMath>
 #include <algorithm>
@@ -183,6 +185,23 @@ std::vector<TLinhaEstoque> PorCodigo(const TCriterioEstoque &c)
                       MaiusculasDoBanco(c.Texto));
 }
 
+// Whether the database has the lookup's index: a database made before it
+// came is searched by the plain statement until its schema is brought up to
+// date. Asked once per database.
+bool IndiceDisponivel()
+{
+    static QHash<QString, bool> conhecidos;
+    const QString banco = dmConexao().Conexao().databaseName();
+    auto i = conhecidos.constFind(banco);
+    if (i == conhecidos.constEnd())
+        i = conhecidos.insert(
+            banco, ConsultaValor(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE "
+                                                "RDB$RELATION_NAME = 'PRODUTO_SUFIXO'"))
+                           .toInt()
+                       > 0);
+    return *i;
+}
+
 } // namespace
 
 bool TLinhaEstoque::Servico() const
@@ -224,7 +243,7 @@ std::vector<TLinhaEstoque> PesquisaEstoque(const TCriterioEstoque &c)
 {
     if (c.Limite <= 0)
         return {};
-    if (!TextoFiltraEstoque(c.Filtro, c.Texto))
+    if (!TextoFiltraEstoque(c.Filtro, c.Texto) || !IndiceDisponivel())
         return PesquisaEstoqueSimples(c);
     if (c.Filtro == fpDescricao)
         return PorDescricao(c);

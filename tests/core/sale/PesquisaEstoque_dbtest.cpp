@@ -229,6 +229,19 @@ TEST_F(PesquisaEstoqueTest, OIndiceAcompanhaAsMudancasDoCatalogo)
     }
 }
 
+// A database made before the index came: the plain statement answers.
+TEST_F(PesquisaEstoqueTest, BancoSemOIndicePesquisaPeloComandoSimples)
+{
+    for (const char *sql : {"DROP TRIGGER TR_PRODUTO_PESQUISA", "DROP PROCEDURE PRODUTO_PESQUISA_CODIGO",
+                            "DROP PROCEDURE PRODUTO_PESQUISA_DESCRICAO",
+                            "DROP PROCEDURE PRODUTO_PESQUISA_SUFIXO", "DROP TABLE PRODUTO_SUFIXO"})
+        ExecutaSQL(sql);
+    EXPECT_EQ(Codigos(PesquisaEstoque(Criterio(fpDescricao, "arroz"))),
+              (QStringList{"101", "102", "1012"}));
+    EXPECT_EQ(Codigos(PesquisaEstoque(Criterio(fpCodigoProduto, "12"))),
+              (QStringList{"1012", "1212"}));
+}
+
 TEST_F(PesquisaEstoqueTest, RelatorioSemSaldoZeroEALinhaEscolhida)
 {
     EXPECT_EQ(Codigos(EstoqueComSaldo(QString())),
