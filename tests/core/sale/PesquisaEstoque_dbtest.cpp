@@ -237,7 +237,7 @@ TEST_F(PesquisaEstoqueTest, BancoSemOIndicePesquisaPeloComandoSimples)
                             "DROP PROCEDURE PRODUTO_PESQUISA_SUFIXO", "DROP TABLE PRODUTO_SUFIXO"})
         ExecutaSQL(sql);
     EXPECT_EQ(Codigos(PesquisaEstoque(Criterio(fpDescricao, "arroz"))),
-              (QStringList{"101", "102", "1012"}));
+              (QStringList{"101", "1012", "102"}));
     EXPECT_EQ(Codigos(PesquisaEstoque(Criterio(fpCodigoProduto, "12"))),
               (QStringList{"1012", "1212"}));
 }
