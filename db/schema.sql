@@ -459,7 +459,8 @@ CREATE TABLE PRODUTO (
 
 /* The product lookup's index, kept by the triggers of PRODUTO (TR_PRODUTO_PESQUISA):
    the endings of every word of the description (CAMPO "D", at most their first 13
-   characters), of the product code (CAMPO "C", two characters or more) and of the
+   characters), each two words in a row (CAMPO "P", see PRODUTO_PESQUISA_DESCRICAO),
+   the endings of the product code (CAMPO "C", two characters or more) and of the
    barcode (CAMPO "B", four or more), all in upper case, once per product. A text
    held in a word starts one of that word's endings, so the products whose
    description or code holds it are found by a range of this index; the lookup
@@ -1782,7 +1783,10 @@ BEGIN
         DELETE FROM PRODUTO_SUFIXO WHERE CAMPO = :CAMPO AND SUFIXO = :FINAL AND ID_PRODUTO = :PRODUTO;
 END^
 
-/* Every ending of every word (words are parted by blanks). */
+/* Every ending of every word (words are parted by blanks), CAMPO "D"; and for
+   each two words in a row, the last one to four characters of the first, a blank
+   and the second, CAMPO "P" (at most 13 characters): so text of two common words
+   in a row has a narrow range of its own. */
 CREATE PROCEDURE PRODUTO_PESQUISA_DESCRICAO (
     PRODUTO  INTEGER,
     TEXTO    VARCHAR(100),
@@ -1792,6 +1796,9 @@ AS
 DECLARE VARIABLE I INTEGER = 1;
 DECLARE VARIABLE N INTEGER;
 DECLARE VARIABLE FIM INTEGER;
+DECLARE VARIABLE L INTEGER;
+DECLARE VARIABLE PALAVRA VARCHAR(100);
+DECLARE VARIABLE ANTERIOR VARCHAR(100) = '';
 BEGIN
     IF (PRODUTO IS NULL OR TEXTO IS NULL) THEN
         EXIT;
@@ -1806,12 +1813,22 @@ BEGIN
             FIM = I;
             WHILE (FIM < N AND SUBSTRING(TEXTO FROM FIM + 1 FOR 1) <> ' ') DO
                 FIM = FIM + 1;
+            PALAVRA = SUBSTRING(TEXTO FROM I FOR FIM - I + 1);
+            L = 1;
+            WHILE (L <= MINVALUE(4, CHAR_LENGTH(ANTERIOR))) DO
+            BEGIN
+                EXECUTE PROCEDURE PRODUTO_PESQUISA_SUFIXO(:PRODUTO, 'P',
+                    SUBSTRING(SUBSTRING(ANTERIOR FROM CHAR_LENGTH(ANTERIOR) - L + 1) || ' ' || PALAVRA
+                              FROM 1 FOR 13), :INCLUIR);
+                L = L + 1;
+            END
             WHILE (I <= FIM) DO
             BEGIN
                 EXECUTE PROCEDURE PRODUTO_PESQUISA_SUFIXO(:PRODUTO, 'D',
                     SUBSTRING(TEXTO FROM I FOR MINVALUE(FIM - I + 1, 13)), :INCLUIR);
                 I = I + 1;
             END
+            ANTERIOR = PALAVRA;
         END
     END
 END^

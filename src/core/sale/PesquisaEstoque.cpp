@@ -10,6 +10,7 @@
 #include <QtMath>
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -105,30 +106,53 @@ QString InicioNoIndice(const QString &pedaco)
     return pedaco.left(kTamanhoFinal);
 }
 
-// Of the blank-parted pieces of the description text, the one whose range in
-// the index is the narrowest (the longest among the common ones); an empty text
-// when one of them is held by no product at all.
-QString PedacoMaisRaro(const QString &maiusculo)
+// A range of the index: its field ("D" a word's ending, "P" two words in a
+// row) and the start its entries share.
+struct TFaixa
 {
-    QStringList pedacos = maiusculo.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    pedacos.removeDuplicates();
-    // The longer first: of equally common ones the longer is kept.
-    std::stable_sort(pedacos.begin(), pedacos.end(),
+    QString Campo;
+    QString Inicio;
+};
+
+// The ranges that hold every product whose description holds the text: each
+// blank-parted piece (a piece is part of one word), and each two pieces in a
+// row as the index keeps them (the last four characters at most of the first,
+// a blank, the second), two words first, then the longer pieces.
+QList<TFaixa> FaixasDoTexto(const QString &maiusculo)
+{
+    const QStringList pedacos = maiusculo.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    QList<TFaixa> faixas;
+    for (qsizetype k = 0; k + 1 < pedacos.size(); ++k)
+        faixas.append({QStringLiteral("P"),
+                       InicioNoIndice(pedacos[k].right(4) + QLatin1Char(' ') + pedacos[k + 1])});
+    QStringList simples = pedacos;
+    simples.removeDuplicates();
+    std::stable_sort(simples.begin(), simples.end(),
                      [](const QString &a, const QString &b) { return a.size() > b.size(); });
+    for (const QString &p : simples)
+        faixas.append({QStringLiteral("D"), InicioNoIndice(p)});
+    return faixas;
+}
+
+// Of those ranges the narrowest (the first found among the common ones), or
+// none when one of them holds no product at all.
+std::optional<TFaixa> FaixaMaisEstreita(const QString &maiusculo)
+{
     TConsulta contagem(QStringLiteral("SELECT COUNT(*) FROM (SELECT FIRST %1 1 AS X FROM "
-                                      "PRODUTO_SUFIXO WHERE CAMPO = 'D' AND SUFIXO STARTING WITH "
-                                      ":inicio)")
+                                      "PRODUTO_SUFIXO WHERE CAMPO = :campo AND SUFIXO STARTING "
+                                      "WITH :inicio)")
                            .arg(kLimiteContagem));
-    QString melhor;
+    std::optional<TFaixa> melhor;
     int menor = std::numeric_limits<int>::max();
-    for (const QString &p : pedacos) {
-        contagem.Param(QStringLiteral("inicio"), InicioNoIndice(p)).Executa();
+    for (const TFaixa &f : FaixasDoTexto(maiusculo)) {
+        contagem.Param(QStringLiteral("campo"), f.Campo).Param(QStringLiteral("inicio"), f.Inicio);
+        contagem.Executa();
         const int n = contagem.Proximo() ? contagem.Campo(0).toInt() : 0;
         if (n == 0)
-            return {};
+            return std::nullopt;
         if (n < menor) {
             menor = n;
-            melhor = p;
+            melhor = f;
         }
         if (n < kListaCurta)
             break;
@@ -170,10 +194,10 @@ std::vector<TLinhaEstoque> PorDescricao(const TCriterioEstoque &c)
     const QString maiusculo = MaiusculasDoBanco(c.Texto);
     if (maiusculo.trimmed().isEmpty())
         return PesquisaEstoqueSimples(c); // blanks only: no word to look up
-    const QString pedaco = PedacoMaisRaro(maiusculo);
-    if (pedaco.isEmpty())
+    const std::optional<TFaixa> faixa = FaixaMaisEstreita(maiusculo);
+    if (!faixa)
         return {}; // a piece no product holds
-    return PeloIndice(c, QStringLiteral("D"), InicioNoIndice(pedaco));
+    return PeloIndice(c, faixa->Campo, faixa->Inicio);
 }
 
 // A code or barcode: endings of the whole code.

@@ -119,6 +119,10 @@ TEST_F(PesquisaEstoqueTest, FiltrosECaixasDeMarcarDaoAsLinhasEsperadas)
         {fpDescricao, "xyz", true, true, ""},
         // Across words, a word's middle, blanks.
         {fpDescricao, "oz br", true, true, "101"},
+        {fpDescricao, "z b", true, true, "101"},
+        {fpDescricao, "rroz integ", true, true, "102"},
+        {fpDescricao, "ARROZ  INTEGRAL", true, true, ""},
+        {fpDescricao, "cristal 1", true, true, "104"},
         {fpDescricao, "tipo 1 5", true, true, "101"},
         {fpDescricao, "NANA", true, true, "1212"},
         {fpDescricao, "   ", true, true, ""},
@@ -224,6 +228,15 @@ TEST_F(PesquisaEstoqueTest, OIndiceAcompanhaAsMudancasDoCatalogo)
                 .toInt();
         };
         EXPECT_EQ(quantos("D"), finais.size()) << produtos.Campo(1).toString().toStdString();
+        // Two words in a row: the first's last one to four characters, a blank, the
+        // second, at most 13 characters.
+        QSet<QString> pares;
+        const QStringList palavras =
+            produtos.Campo(1).toString().toUpper().split(' ', Qt::SkipEmptyParts);
+        for (int k = 0; k + 1 < palavras.size(); ++k)
+            for (int l = 1; l <= std::min<int>(4, palavras[k].size()); ++l)
+                pares.insert((palavras[k].right(l) + ' ' + palavras[k + 1]).left(13));
+        EXPECT_EQ(quantos("P"), pares.size()) << produtos.Campo(1).toString().toStdString();
         EXPECT_EQ(quantos("C"), std::max<int>(0, produtos.Campo(2).toString().size() - 1));
         EXPECT_EQ(quantos("B"), std::max<int>(0, produtos.Campo(3).toString().size() - 3));
     }
