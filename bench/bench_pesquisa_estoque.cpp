@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <cstdio>
 #include <benchmark/benchmark.h>
 #include <memory>
 #include <vector>
@@ -112,6 +113,8 @@ void BM_Pesquisa(benchmark::State &state, int produtos, TTexto texto, bool indic
             relogio.start();
             const auto r = indice ? PesquisaEstoque(c) : PesquisaEstoqueSimples(c);
             teclas.push_back(double(relogio.nsecsElapsed()) / 1e6);
+            if (qEnvironmentVariableIsSet("PDV_BENCH_TECLAS")) // each key, to see which is slow
+                fprintf(stderr, "%-24s %8.2f ms %zu\n", qPrintable(c.Texto), teclas.back(), r.size());
             linhas = r.size();
             benchmark::DoNotOptimize(r.data());
         }

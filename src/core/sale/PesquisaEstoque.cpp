@@ -31,7 +31,7 @@ const QString kJuncaoIndice = QStringLiteral(
 // common; one under kListaCurta is taken at once. Endings keep their first
 // kTamanhoFinal characters.
 constexpr int kLimiteContagem = 600;
-constexpr int kListaCurta = 64;
+constexpr int kListaCurta = 300;
 constexpr int kTamanhoFinal = 13;
 // The description column's size: no description holds a longer text.
 constexpr int kTamanhoDescricao = 100;
@@ -117,12 +117,13 @@ struct TFaixa
 // The ranges that hold every product whose description holds the text: each
 // blank-parted piece (a piece is part of one word), and each two pieces in a
 // row as the index keeps them (the last four characters at most of the first,
-// a blank, the second), two words first, then the longer pieces.
+// a blank, the second), pairs first from the end, then the longer pieces.
 QList<TFaixa> FaixasDoTexto(const QString &maiusculo)
 {
     const QStringList pedacos = maiusculo.split(QLatin1Char(' '), Qt::SkipEmptyParts);
     QList<TFaixa> faixas;
-    for (qsizetype k = 0; k + 1 < pedacos.size(); ++k)
+    // The last two words first: typing narrows the text at its end.
+    for (qsizetype k = pedacos.size() - 2; k >= 0; --k)
         faixas.append({QStringLiteral("P"),
                        InicioNoIndice(pedacos[k].right(4) + QLatin1Char(' ') + pedacos[k + 1])});
     QStringList simples = pedacos;
@@ -138,9 +139,11 @@ QList<TFaixa> FaixasDoTexto(const QString &maiusculo)
 // none when one of them holds no product at all.
 std::optional<TFaixa> FaixaMaisEstreita(const QString &maiusculo)
 {
+    // In the index's order the engine walks the range and stops at the limit;
+    // otherwise it would first gather the whole range, however long.
     TConsulta contagem(QStringLiteral("SELECT COUNT(*) FROM (SELECT FIRST %1 1 AS X FROM "
                                       "PRODUTO_SUFIXO WHERE CAMPO = :campo AND SUFIXO STARTING "
-                                      "WITH :inicio)")
+                                      "WITH :inicio ORDER BY CAMPO, SUFIXO, ID_PRODUTO)")
                            .arg(kLimiteContagem));
     std::optional<TFaixa> melhor;
     int menor = std::numeric_limits<int>::max();
@@ -169,7 +172,8 @@ std::vector<TLinhaEstoque> PeloIndice(const TCriterioEstoque &c, const QString &
 {
     TConsulta q(QStringLiteral("SELECT %1, E.ID FROM PRODUTO_SUFIXO X %2"
                                "WHERE X.CAMPO = :campo AND X.SUFIXO STARTING WITH :inicio "
-                               "AND P.ATIVO = 1 AND %3 CONTAINING :texto%4")
+                               "AND P.ATIVO = 1 AND %3 CONTAINING :texto%4 "
+                               "ORDER BY X.CAMPO, X.SUFIXO, X.ID_PRODUTO")
                     .arg(kColunas, kJuncaoIndice, CampoTexto(c.Filtro), CondicaoSaldo(c)));
     q.Param(QStringLiteral("campo"), campo);
     q.Param(QStringLiteral("inicio"), inicio);
