@@ -145,6 +145,29 @@ QString EsperaJanelaChamada(QProcess &processo, const QRegularExpression &titulo
     return QString();
 }
 
+void RespondeMensagem(QProcess &processo, const char *qual, int ms)
+{
+    const QString janela = EsperaJanelaChamada(
+        processo, QRegularExpression(QRegularExpression::escape(kTituloMensagem)), ms);
+    ASSERT_FALSE(janela.isEmpty()) << "não apareceu: " << qual;
+    TeclaNaJanela(janela, QStringLiteral("Return"));
+    const QDeadlineTimer prazo(15000);
+    while (!prazo.hasExpired() && JanelasVisiveis(processo.processId()).contains(janela))
+        QThread::msleep(100);
+}
+
+void PagaNaTela(QProcess &processo, const QString &valor)
+{
+    Tecla(QStringLiteral("F5"));
+    const QString pagamento = EsperaJanelaChamada(
+        processo, QRegularExpression(QStringLiteral("^Finalizando Venda$")), 30000);
+    ASSERT_FALSE(pagamento.isEmpty()) << "a tela de pagamento não abriu";
+    XDoTool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), pagamento});
+    QThread::msleep(300);
+    Digita(valor);
+    Tecla(QStringLiteral("Return"));
+}
+
 void Digita(const QString &texto)
 {
     XDoTool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"), texto});

@@ -47,6 +47,12 @@ QString EsperaJanela(QProcess &processo, int ms);
 // The visible window of `processo` whose title matches `titulo`, once it shows;
 // empty after `ms`.
 QString EsperaJanelaChamada(QProcess &processo, const QRegularExpression &titulo, int ms);
+// Answers the next message window of `processo` with Enter ("Sim" or "OK") and
+// waits for it to go; fails the test (naming `qual`) when none shows in `ms`.
+void RespondeMensagem(QProcess &processo, const char *qual, int ms = 30000);
+// F5 at the till, `valor` typed on the payment screen and Enter; fails the test
+// when the payment screen does not open.
+void PagaNaTela(QProcess &processo, const QString &valor);
 // Types `texto` into the window with the keyboard focus, as a scanner does.
 void Digita(const QString &texto);
 void Tecla(const QString &tecla);

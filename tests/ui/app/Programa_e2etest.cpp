@@ -161,25 +161,11 @@ TEST_F(ProgramaE2E, VendaPagaComTrocoGravadaEImpressa)
     const QString impressora = QDir(c.programa).filePath(QStringLiteral("impressora.prn"));
     QFile::remove(impressora); // what ringing up printed is not the receipt
 
-    Tecla(QStringLiteral("F5"));
-    const QString pagamento = EsperaJanelaChamada(
-        pdv.processo, QRegularExpression(QStringLiteral("^Finalizando Venda$")), 30000);
-    ASSERT_FALSE(pagamento.isEmpty()) << "a tela de pagamento não abriu";
-    XDoTool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), pagamento});
-    QThread::msleep(300);
-    Digita(QStringLiteral("50,00")); // over the total the amount box starts with
-    Tecla(QStringLiteral("Return"));
-
+    // Over the total the amount box starts with.
+    ASSERT_NO_FATAL_FAILURE(PagaNaTela(pdv.processo, QStringLiteral("50,00")));
     // "DESEJA FINALIZAR A VENDA ?", then "DESEJA IMPRIMIR A VENDA?": "Sim" to both.
-    for (int pergunta = 0; pergunta < 2; ++pergunta) {
-        const QString janela = EsperaJanelaChamada(
-            pdv.processo, QRegularExpression(QRegularExpression::escape(kTituloMensagem)), 30000);
-        ASSERT_FALSE(janela.isEmpty()) << "a pergunta " << pergunta + 1 << " não apareceu";
-        TeclaNaJanela(janela, QStringLiteral("Return"));
-        const QDeadlineTimer prazo(10000);
-        while (!prazo.hasExpired() && JanelasVisiveis(pdv.processo.processId()).contains(janela))
-            QThread::msleep(150);
-    }
+    ASSERT_NO_FATAL_FAILURE(RespondeMensagem(pdv.processo, "DESEJA FINALIZAR A VENDA ?"));
+    ASSERT_NO_FATAL_FAILURE(RespondeMensagem(pdv.processo, "DESEJA IMPRIMIR A VENDA?"));
     const QDeadlineTimer prazoRecibo(15000);
     while (!prazoRecibo.hasExpired() && !LeArquivo(impressora).contains(QStringLiteral("QMR-SISTEMAS")))
         QThread::msleep(200);

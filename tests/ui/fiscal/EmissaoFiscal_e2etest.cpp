@@ -40,15 +40,7 @@ protected:
     }
 
     // Answers the next message window with Enter ("Sim" or "OK").
-    static void Responde(QProcess &pdv, const char *qual)
-    {
-        const QString janela = EsperaJanelaChamada(pdv, kMensagem, 60000);
-        ASSERT_FALSE(janela.isEmpty()) << "não apareceu: " << qual;
-        TeclaNaJanela(janela, QStringLiteral("Return"));
-        const QDeadlineTimer prazo(15000);
-        while (!prazo.hasExpired() && JanelasVisiveis(pdv.processId()).contains(janela))
-            QThread::msleep(100);
-    }
+    static void Responde(QProcess &pdv, const char *qual) { RespondeMensagem(pdv, qual, 60000); }
 
     // Rice 3 x 6,49 and the 5 kg pack at 27,90: 47,37; 100,00 tendered, 52,63 change.
     static void RegistraEPaga(QProcess &pdv)
@@ -58,14 +50,7 @@ protected:
             Tecla(QStringLiteral("Return"));
             QThread::msleep(400);
         }
-        Tecla(QStringLiteral("F5"));
-        const QString pagamento = EsperaJanelaChamada(
-            pdv, QRegularExpression(QStringLiteral("^Finalizando Venda$")), 30000);
-        ASSERT_FALSE(pagamento.isEmpty()) << "a tela de pagamento não abriu";
-        XDoTool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), pagamento});
-        QThread::msleep(300);
-        Digita(QStringLiteral("100,00"));
-        Tecla(QStringLiteral("Return"));
+        ASSERT_NO_FATAL_FAILURE(PagaNaTela(pdv, QStringLiteral("100,00")));
         ASSERT_NO_FATAL_FAILURE(Responde(pdv, "DESEJA FINALIZAR A VENDA ?"));
         ASSERT_NO_FATAL_FAILURE(Responde(pdv, "DESEJA EMITIR CUPOM FISCAL ?"));
     }

@@ -7,24 +7,6 @@
 #include <QDeadlineTimer>
 #include <QThread>
 
-namespace {
-
-// Answers the window titled `titulo` with `tecla` once it shows, and waits for it to go.
-void Responde(QProcess &processo, const QRegularExpression &titulo, const QString &tecla,
-              const char *oQue)
-{
-    const QString janela = EsperaJanelaChamada(processo, titulo, 30000);
-    ASSERT_FALSE(janela.isEmpty()) << oQue << " não apareceu";
-    XDoTool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), janela});
-    QThread::msleep(200);
-    Tecla(tecla);
-    const QDeadlineTimer prazo(10000);
-    while (!prazo.hasExpired() && JanelasVisiveis(processo.processId()).contains(janela))
-        QThread::msleep(150);
-}
-
-} // namespace
-
 TEST_F(ProgramaE2E, LetraNoCaixaAbrePesquisaEProdutoEscolhidoEVendido)
 {
     TProcessoGuardado pdv;
@@ -32,11 +14,11 @@ TEST_F(ProgramaE2E, LetraNoCaixaAbrePesquisaEProdutoEscolhidoEVendido)
     ASSERT_NO_FATAL_FAILURE(AbreCaixa(pdv, c));
 
     Digita(QStringLiteral("a"));
-    const QString procura = EsperaJanelaChamada(
-        pdv.processo,
-        QRegularExpression(QRegularExpression::escape(
-            QStringLiteral("Formulário :- Pesquisa de Estoque / Serviços"))),
-        30000);
+    const QString procura =
+        EsperaJanelaChamada(pdv.processo,
+                            QRegularExpression(QRegularExpression::escape(
+                                QStringLiteral("Formulário :- Pesquisa de Estoque / Serviços"))),
+                            30000);
     ASSERT_FALSE(procura.isEmpty()) << "a pesquisa de produto não abriu com a letra";
     XDoTool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), procura});
     QThread::msleep(300);
@@ -45,9 +27,7 @@ TEST_F(ProgramaE2E, LetraNoCaixaAbrePesquisaEProdutoEscolhidoEVendido)
     Tecla(QStringLiteral("Return")); // to the grid
     QThread::msleep(200);
     Tecla(QStringLiteral("Return")); // picks the row
-    ASSERT_NO_FATAL_FAILURE(Responde(pdv.processo,
-                                     QRegularExpression(QRegularExpression::escape(kTituloMensagem)),
-                                     QStringLiteral("Return"), "DESEJA INICIAR UMA VENDA ?"));
+    ASSERT_NO_FATAL_FAILURE(RespondeMensagem(pdv.processo, "DESEJA INICIAR UMA VENDA ?"));
     const QString qtde = EsperaJanelaChamada(
         pdv.processo, QRegularExpression(QStringLiteral("^DIGITE A QUANTIDADE")), 30000);
     ASSERT_FALSE(qtde.isEmpty()) << "a quantidade não foi pedida";
@@ -63,19 +43,9 @@ TEST_F(ProgramaE2E, LetraNoCaixaAbrePesquisaEProdutoEscolhidoEVendido)
 
     XDoTool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), c.caixa});
     QThread::msleep(200);
-    Tecla(QStringLiteral("F5"));
-    const QString pagamento = EsperaJanelaChamada(
-        pdv.processo, QRegularExpression(QStringLiteral("^Finalizando Venda$")), 30000);
-    ASSERT_FALSE(pagamento.isEmpty()) << "a tela de pagamento não abriu";
-    XDoTool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), pagamento});
-    QThread::msleep(300);
-    Digita(QStringLiteral("60,00"));
-    Tecla(QStringLiteral("Return"));
-    // "DESEJA FINALIZAR A VENDA ?", then "DESEJA IMPRIMIR A VENDA?": "Sim" to both.
-    for (const char *pergunta : {"finalizar", "imprimir"})
-        ASSERT_NO_FATAL_FAILURE(Responde(
-            pdv.processo, QRegularExpression(QRegularExpression::escape(kTituloMensagem)),
-            QStringLiteral("Return"), pergunta));
+    ASSERT_NO_FATAL_FAILURE(PagaNaTela(pdv.processo, QStringLiteral("60,00")));
+    ASSERT_NO_FATAL_FAILURE(RespondeMensagem(pdv.processo, "DESEJA FINALIZAR A VENDA ?"));
+    ASSERT_NO_FATAL_FAILURE(RespondeMensagem(pdv.processo, "DESEJA IMPRIMIR A VENDA?"));
     // The receipt on the printer file: the sale was stored before it.
     const QString impressora = QDir(c.programa).filePath(QStringLiteral("impressora.prn"));
     const QDeadlineTimer gravou(15000);
