@@ -19,9 +19,8 @@ const QString kServico = QStringLiteral("SERVIÇO");
 const QString kColunas = QStringLiteral(
     "P.EAN13, P.COD_PROD, P.DESC_PROD, G.DESC_GRUPO, E.QTDE, P.ESTOQUE_MINIMO, P.UND_VENDA, "
     "E.VAL_CUSTO, E.VAL_VENDA, P.IMAGEM, P.ATIVO, P.DESC_CUPOM, P.TIPO_PROD, E.VAL_CUSTO");
-const QString kJuncao = QStringLiteral(
-    "FROM ESTOQUE E INNER JOIN PRODUTO P ON E.EAN13 = P.EAN13 "
-    "INNER JOIN GRUPO G ON P.COD_GRUPO = G.COD_GRUPO ");
+const QString kJuncao = QStringLiteral("FROM ESTOQUE E INNER JOIN PRODUTO P ON E.EAN13 = P.EAN13 "
+                                       "INNER JOIN GRUPO G ON P.COD_GRUPO = G.COD_GRUPO ");
 // The same join reached from the index: the candidate product first.
 const QString kJuncaoIndice = QStringLiteral(
     "INNER JOIN PRODUTO P ON P.ID = X.ID_PRODUTO INNER JOIN ESTOQUE E ON E.EAN13 = P.EAN13 "
@@ -89,16 +88,6 @@ void ParametrosComuns(TConsulta &q, const TCriterioEstoque &c, bool comTexto)
         q.Param(QStringLiteral("servico"), kServico);
 }
 
-// The text in upper case as the database writes it (the index holds the
-// database's own upper case).
-QString MaiusculasDoBanco(const QString &texto)
-{
-    return ConsultaValor(QStringLiteral("SELECT UPPER(CAST(:texto AS VARCHAR(%1))) FROM RDB$DATABASE")
-                             .arg(kTamanhoDescricao),
-                         {{"texto", texto}})
-        .toString();
-}
-
 // Where a piece of the typed text is looked up: its first characters, as the
 // index keeps them.
 QString InicioNoIndice(const QString &pedaco)
@@ -107,7 +96,8 @@ QString InicioNoIndice(const QString &pedaco)
 }
 
 // A range of the index: its field ("D" a word's ending, "P" two words in a
-// row) and the start its entries share.
+// row) and the start its entries share, as typed: the statements put it in
+// upper case with the database's own UPPER, as the index was written.
 struct TFaixa
 {
     QString Campo;
@@ -118,9 +108,9 @@ struct TFaixa
 // blank-parted piece (a piece is part of one word), and each two pieces in a
 // row as the index keeps them (the last four characters at most of the first,
 // a blank, the second), pairs first from the end, then the longer pieces.
-QList<TFaixa> FaixasDoTexto(const QString &maiusculo)
+QList<TFaixa> FaixasDoTexto(const QString &texto)
 {
-    const QStringList pedacos = maiusculo.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const QStringList pedacos = texto.split(QLatin1Char(' '), Qt::SkipEmptyParts);
     QList<TFaixa> faixas;
     // The last two words first: typing narrows the text at its end.
     for (qsizetype k = pedacos.size() - 2; k >= 0; --k)
@@ -137,17 +127,20 @@ QList<TFaixa> FaixasDoTexto(const QString &maiusculo)
 
 // Of those ranges the narrowest (the first found among the common ones), or
 // none when one of them holds no product at all.
-std::optional<TFaixa> FaixaMaisEstreita(const QString &maiusculo)
+std::optional<TFaixa> FaixaMaisEstreita(const QString &texto)
 {
     // In the index's order the engine walks the range and stops at the limit;
     // otherwise it would first gather the whole range, however long.
-    TConsulta contagem(QStringLiteral("SELECT COUNT(*) FROM (SELECT FIRST %1 1 AS X FROM "
-                                      "PRODUTO_SUFIXO WHERE CAMPO = :campo AND SUFIXO STARTING "
-                                      "WITH :inicio ORDER BY CAMPO, SUFIXO, ID_PRODUTO)")
-                           .arg(kLimiteContagem));
+    TConsulta contagem(
+        QStringLiteral(
+            "SELECT COUNT(*) FROM (SELECT FIRST %1 1 AS X FROM "
+            "PRODUTO_SUFIXO WHERE CAMPO = :campo AND SUFIXO STARTING "
+            "WITH UPPER(CAST(:inicio AS VARCHAR(%2))) ORDER BY CAMPO, SUFIXO, ID_PRODUTO)")
+            .arg(kLimiteContagem)
+            .arg(kTamanhoFinal));
     std::optional<TFaixa> melhor;
     int menor = std::numeric_limits<int>::max();
-    for (const TFaixa &f : FaixasDoTexto(maiusculo)) {
+    for (const TFaixa &f : FaixasDoTexto(texto)) {
         contagem.Param(QStringLiteral("campo"), f.Campo).Param(QStringLiteral("inicio"), f.Inicio);
         contagem.Executa();
         const int n = contagem.Proximo() ? contagem.Campo(0).toInt() : 0;
@@ -171,10 +164,12 @@ std::vector<TLinhaEstoque> PeloIndice(const TCriterioEstoque &c, const QString &
                                       const QString &inicio)
 {
     TConsulta q(QStringLiteral("SELECT %1, E.ID FROM PRODUTO_SUFIXO X %2"
-                               "WHERE X.CAMPO = :campo AND X.SUFIXO STARTING WITH :inicio "
+                               "WHERE X.CAMPO = :campo AND X.SUFIXO STARTING WITH "
+                               "UPPER(CAST(:inicio AS VARCHAR(%5))) "
                                "AND P.ATIVO = 1 AND %3 CONTAINING :texto%4 "
                                "ORDER BY X.CAMPO, X.SUFIXO, X.ID_PRODUTO")
-                    .arg(kColunas, kJuncaoIndice, CampoTexto(c.Filtro), CondicaoSaldo(c)));
+                    .arg(kColunas, kJuncaoIndice, CampoTexto(c.Filtro), CondicaoSaldo(c))
+                    .arg(kTamanhoFinal));
     q.Param(QStringLiteral("campo"), campo);
     q.Param(QStringLiteral("inicio"), inicio);
     ParametrosComuns(q, c, true);
@@ -195,10 +190,9 @@ std::vector<TLinhaEstoque> PorDescricao(const TCriterioEstoque &c)
 {
     if (c.Texto.size() > kTamanhoDescricao)
         return {};
-    const QString maiusculo = MaiusculasDoBanco(c.Texto);
-    if (maiusculo.trimmed().isEmpty())
+    if (c.Texto.trimmed().isEmpty())
         return PesquisaEstoqueSimples(c); // blanks only: no word to look up
-    const std::optional<TFaixa> faixa = FaixaMaisEstreita(maiusculo);
+    const std::optional<TFaixa> faixa = FaixaMaisEstreita(c.Texto);
     if (!faixa)
         return {}; // a piece no product holds
     return PeloIndice(c, faixa->Campo, faixa->Inicio);
@@ -210,7 +204,7 @@ std::vector<TLinhaEstoque> PorCodigo(const TCriterioEstoque &c)
     if (c.Texto.size() > kTamanhoFinal)
         return {};
     return PeloIndice(c, c.Filtro == fpCodigoBarras ? QStringLiteral("B") : QStringLiteral("C"),
-                      MaiusculasDoBanco(c.Texto));
+                      c.Texto);
 }
 
 // Whether the database has the lookup's index: a database made before it
@@ -295,9 +289,10 @@ std::vector<TLinhaEstoque> EstoqueComSaldo(const QString &texto)
         sql += QStringLiteral("WHERE E.QTDE > 0");
     else
         // The description in either case, as the search shows it.
-        sql += QStringLiteral("WHERE (P.EAN13 STARTING WITH :texto OR UPPER(P.DESC_PROD) STARTING "
-                              "WITH UPPER(CAST(:texto AS VARCHAR(%1)))) AND E.QTDE > 0 AND ATIVO = 1")
-                   .arg(kTamanhoDescricao);
+        sql +=
+            QStringLiteral("WHERE (P.EAN13 STARTING WITH :texto OR UPPER(P.DESC_PROD) STARTING "
+                           "WITH UPPER(CAST(:texto AS VARCHAR(%1)))) AND E.QTDE > 0 AND ATIVO = 1")
+                .arg(kTamanhoDescricao);
     TConsulta q(sql);
     if (!texto.isEmpty())
         q.Param(QStringLiteral("texto"), texto);
