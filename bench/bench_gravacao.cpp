@@ -57,7 +57,7 @@ struct TVendaPronta
 {
     TTVenda venda;
     std::vector<TPagamentoVenda> pagamentos;
-    std::vector<TParcela> parcelas;
+    std::vector<TLinhaParcela> parcelas;
 
     explicit TVendaPronta(const QString &numero)
     {
@@ -165,7 +165,7 @@ void BM_InsercoesPuras(benchmark::State &state)
         parcela.prepare(QStringLiteral(
             "INSERT INTO PARCELA (N_VENDA, N_PARCELA, ID_PARCELA, TOTAL_PARCELA, VALOR_PARCELA, "
             "DATA_VENCIMENTO, COD_CLIENTE, EAN13) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
-        for (const TParcela &p : pronta.parcelas) {
+        for (const TLinhaParcela &p : pronta.parcelas) {
             const QVariant valores[] = {p.N_VENDA, p.N_PARCELA, p.ID_PARCELA, p.TOTAL_PARCELA,
                                         p.VALOR_PARCELA, p.DATA_VENCIMENTO, p.COD_CLIENTE, p.EAN13};
             for (int c = 0; c < 8; ++c)
@@ -210,7 +210,7 @@ void BM_GravarVenda(benchmark::State &state)
         venda.FStatusVenda = svFinalizada;
         for (const TPagamentoVenda &pagamento : pronta.pagamentos)
             sessao.Pagamentos().Acrescentar(pagamento);
-        for (const TParcela &parcela : pronta.parcelas)
+        for (const TLinhaParcela &parcela : pronta.parcelas)
             sessao.Parcelas().Acrescentar(parcela);
         state.ResumeTiming();
 

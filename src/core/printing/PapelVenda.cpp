@@ -38,7 +38,7 @@ void ImprimirDocumentoVenda(const TTVenda &venda, TTipoImpressaoVenda tipo, bool
         ->ImprimirEm(impressora.isEmpty() ? ImpressoraRelatorios() : impressora);
 }
 
-void ImprimirCarne(const std::vector<TParcela> &parcelas, const QString &nomeCliente,
+void ImprimirCarne(const std::vector<TLinhaParcela> &parcelas, const QString &nomeCliente,
                    bool visualizar)
 {
     Tdm &modulo = dm();

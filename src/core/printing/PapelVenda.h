@@ -7,7 +7,7 @@
 #include <vector>
 
 class TTVenda;
-struct TParcela;
+struct TLinhaParcela;
 
 // Prints `venda` as a receipt or a quote. `impressora`, when not empty,
 // replaces the configured printer (on the receipt printer the port stays on it
@@ -18,5 +18,5 @@ void ImprimirDocumentoVenda(const TTVenda &venda, TTipoImpressaoVenda tipo, bool
 
 // The booklet of `parcelas`: the preview with `visualizar`, else the report
 // printer. Logs "IMPRIMIR - CARNÊ". A failure is raised.
-void ImprimirCarne(const std::vector<TParcela> &parcelas, const QString &nomeCliente,
+void ImprimirCarne(const std::vector<TLinhaParcela> &parcelas, const QString &nomeCliente,
                    bool visualizar);

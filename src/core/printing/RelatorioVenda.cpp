@@ -117,7 +117,7 @@ std::unique_ptr<TRelatorio> RelatorioVenda(const TTVenda &venda, TTipoImpressaoV
     return r;
 }
 
-std::unique_ptr<TRelatorio> RelatorioCarne(const std::vector<TParcela> &parcelas,
+std::unique_ptr<TRelatorio> RelatorioCarne(const std::vector<TLinhaParcela> &parcelas,
                                            const QString &estabelecimento,
                                            const QString &nomeCliente)
 {
@@ -125,7 +125,7 @@ std::unique_ptr<TRelatorio> RelatorioCarne(const std::vector<TParcela> &parcelas
     auto r = std::make_unique<TRelatorio>(QStringLiteral("frxReportCarne"), TTamanhoPagina::Bobina80mm);
     QList<QVariantMap> linhas;
     int n = 0;
-    for (const TParcela &p : parcelas) {
+    for (const TLinhaParcela &p : parcelas) {
         // A coupon is never cut between two pages: a new page every few coupons.
         const bool novaPagina = n > 0 && n % kCuponsPorPagina == 0;
         // Each coupon has its own barcode image, named after its position.

@@ -9,7 +9,7 @@
 #include <vector>
 
 class TTVenda;
-struct TParcela;
+struct TLinhaParcela;
 
 // The receipt (`tipo` ivVenda) or the quote of `venda`, with the same choice of
 // lines as the tag road (every line when `reimpressao`, else the active ones).
@@ -20,6 +20,6 @@ std::unique_ptr<TRelatorio> RelatorioVenda(const TTVenda &venda, TTipoImpressaoV
                                            const QString &rodape, const QString &site);
 
 // One coupon per instalment, in the order given.
-std::unique_ptr<TRelatorio> RelatorioCarne(const std::vector<TParcela> &parcelas,
+std::unique_ptr<TRelatorio> RelatorioCarne(const std::vector<TLinhaParcela> &parcelas,
                                            const QString &estabelecimento,
                                            const QString &nomeCliente);

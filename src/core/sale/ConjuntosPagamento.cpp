@@ -63,7 +63,7 @@ QVariant TcdsParcela::data(const QModelIndex &indice, int papel) const
 {
     if (!indice.isValid() || indice.row() >= Quantidade())
         return {};
-    const TParcela &l = Linha(indice.row());
+    const TLinhaParcela &l = Linha(indice.row());
     if (papel == Qt::DisplayRole) {
         switch (indice.column()) {
         case 0: return QStringLiteral("%1/%2").arg(l.ID_PARCELA).arg(l.TOTAL_PARCELA);

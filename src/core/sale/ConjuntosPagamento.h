@@ -21,9 +21,10 @@ struct TPagamentoVenda
     int NUMERO_CAIXA = 0;
 };
 
-// One instalment of store credit. The settlement columns (VALOR_PAGO, STATUS, ...)
-// are left to their database defaults.
-struct TParcela
+// One instalment of store credit as the sale makes it (a row of TcdsParcela).
+// The settlement columns (VALOR_PAGO, STATUS, ...) are left to their database
+// defaults.
+struct TLinhaParcela
 {
     QString N_VENDA;
     QString N_PARCELA;
@@ -134,7 +135,7 @@ private:
 
 // cdsParcela, kept in ID_PARCELA order. Grid columns "PARCELA", "CÓDIGO",
 // "VENCIMENTO", "VALOR".
-class TcdsParcela : public TConjuntoMemoria<TParcela>
+class TcdsParcela : public TConjuntoMemoria<TLinhaParcela>
 {
 public:
     using TConjuntoMemoria::TConjuntoMemoria;

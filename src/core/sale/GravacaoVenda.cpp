@@ -107,7 +107,7 @@ void GravaPagamentos(QSqlDatabase banco, const std::vector<TPagamentoVenda> &pag
     }
 }
 
-void GravaParcelas(QSqlDatabase banco, const std::vector<TParcela> &parcelas)
+void GravaParcelas(QSqlDatabase banco, const std::vector<TLinhaParcela> &parcelas)
 {
     try {
         TInsercao ins(banco,
@@ -116,7 +116,7 @@ void GravaParcelas(QSqlDatabase banco, const std::vector<TParcela> &parcelas)
                                      "EAN13) VALUES (:n_venda, :n_parcela, :id_parcela, "
                                      ":total_parcela, :valor_parcela, :vencimento, :cod_cliente, "
                                      ":ean13)"));
-        for (const TParcela &p : parcelas)
+        for (const TLinhaParcela &p : parcelas)
             ins("n_venda", p.N_VENDA)("n_parcela", p.N_PARCELA)("id_parcela", p.ID_PARCELA)(
                 "total_parcela", p.TOTAL_PARCELA)("valor_parcela", p.VALOR_PARCELA)(
                 "vencimento", p.DATA_VENCIMENTO)("cod_cliente", p.COD_CLIENTE)("ean13", p.EAN13)
@@ -138,7 +138,7 @@ bool VendaJaGravada(QSqlDatabase banco, const QString &numero)
 
 bool GravaVenda(QSqlDatabase banco, const TTVenda &venda,
                 const std::vector<TPagamentoVenda> &pagamentos,
-                const std::vector<TParcela> &parcelas, int numeroCaixa,
+                const std::vector<TLinhaParcela> &parcelas, int numeroCaixa,
                 const std::function<void(int)> &aposLinha)
 {
     GravaCabecalho(banco, venda, numeroCaixa);
@@ -159,14 +159,14 @@ bool GravaVenda(QSqlDatabase banco, const TTVenda &venda,
     return gravouParcelas;
 }
 
-std::vector<TParcela> ParcelasDaVenda(const QString &numeroVenda)
+std::vector<TLinhaParcela> ParcelasDaVenda(const QString &numeroVenda)
 {
-    std::vector<TParcela> parcelas;
+    std::vector<TLinhaParcela> parcelas;
     TConsulta c(QStringLiteral("SELECT * FROM PARCELA ") +
                 QStringLiteral("WHERE N_VENDA = :VENDA ORDER BY ID"));
     c.Param(QStringLiteral("VENDA"), numeroVenda).Executa();
     while (c.Proximo()) {
-        TParcela p;
+        TLinhaParcela p;
         p.N_VENDA = c.Campo(QStringLiteral("N_VENDA")).toString();
         p.N_PARCELA = c.Campo(QStringLiteral("N_PARCELA")).toString();
         p.VALOR_PARCELA = c.Campo(QStringLiteral("VALOR_PARCELA")).toDouble();

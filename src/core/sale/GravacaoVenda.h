@@ -10,7 +10,7 @@
 
 class TTVenda;
 struct TPagamentoVenda;
-struct TParcela;
+struct TLinhaParcela;
 
 // True when VENDA already holds a row with `numero`. Raises EErroBanco.
 bool VendaJaGravada(QSqlDatabase banco, const QString &numero);
@@ -22,12 +22,12 @@ bool VendaJaGravada(QSqlDatabase banco, const QString &numero);
 // written, with the line's number.
 bool GravaVenda(QSqlDatabase banco, const TTVenda &venda,
                 const std::vector<TPagamentoVenda> &pagamentos,
-                const std::vector<TParcela> &parcelas, int numeroCaixa,
+                const std::vector<TLinhaParcela> &parcelas, int numeroCaixa,
                 const std::function<void(int)> &aposLinha = {});
 
 // The stored instalments of sale `numeroVenda`, in the order they were written
 // (the booklet's order). Raises EErroBanco.
-std::vector<TParcela> ParcelasDaVenda(const QString &numeroVenda);
+std::vector<TLinhaParcela> ParcelasDaVenda(const QString &numeroVenda);
 
 // Undoes what the payment screen wrote into a sale whose storage failed, so that
 // it can be settled again from the start: method totals, amount tendered and

@@ -259,16 +259,16 @@ QString RecusaNumeroParcela(const TParcelamento &p)
         + QStringLiteral(" DÍGITOS !\r\n\r\nREDUZA A QUANTIDADE DE PARCELAS.");
 }
 
-std::vector<TParcela> GerarParcelas(const TParcelamento &p,
+std::vector<TLinhaParcela> GerarParcelas(const TParcelamento &p,
                                     const std::function<void(const QString &)> &falhaCodigo)
 {
-    std::vector<TParcela> parcelas;
+    std::vector<TLinhaParcela> parcelas;
     if (p.Quantidade < 1)
         return parcelas;
     const QList<QDate> datas = DatasVencimento(p.Quantidade, p.PrimeiroVencimento, p.Modo, p.DiasOuDia);
     const double valor = ArredondaABNT(p.Valor / p.Quantidade, 2);
     for (int k = 1; k <= p.Quantidade; ++k) {
-        TParcela parcela;
+        TLinhaParcela parcela;
         parcela.TOTAL_PARCELA = p.Quantidade;
         parcela.N_VENDA = p.NumeroVenda;
         parcela.N_PARCELA = NumeroParcela(k, p.NumeroCaixa, p.Ano, p.IdVenda);
@@ -299,7 +299,7 @@ TVerificacaoFinalizacao VerificaFinalizacao(TTVenda &venda, const TcdsPagamentoV
 
     if (venda.FCreditoLoja > 0) {
         bool temParcela = false;
-        for (const TParcela &p : parcelas.Linhas())
+        for (const TLinhaParcela &p : parcelas.Linhas())
             temParcela = temParcela || p.N_VENDA == venda.FNumeroVenda;
         if (!temParcela)
             return {rfSemParcelas, QStringLiteral("PARA USAR A FORMA DE PAGAMENTO CRÉDITO LOJA É "

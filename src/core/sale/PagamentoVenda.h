@@ -145,7 +145,7 @@ QString RecusaNumeroParcela(const TParcelamento &p);
 // The instalments, ID_PARCELA 1 ... n, each worth Valor / n (2 decimals, no
 // adjustment of the last one). A barcode that cannot be made is reported to
 // `falhaCodigo` with the error text and left empty.
-std::vector<TParcela> GerarParcelas(const TParcelamento &p,
+std::vector<TLinhaParcela> GerarParcelas(const TParcelamento &p,
                                     const std::function<void(const QString &)> &falhaCodigo = {});
 
 

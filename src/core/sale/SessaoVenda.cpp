@@ -335,7 +335,7 @@ void TSessaoVenda::GerarParcelas(const TParcelamento &p,
 {
     m_parcelas->Abrir();
     m_parcelas->Esvaziar();
-    for (const TParcela &parcela : ::GerarParcelas(p, falhaCodigo))
+    for (const TLinhaParcela &parcela : ::GerarParcelas(p, falhaCodigo))
         m_parcelas->Acrescentar(parcela);
 }
 
@@ -395,8 +395,8 @@ bool TSessaoVenda::Gravar()
 
     try {
         TTransacao transacao(banco);
-        const std::vector<TParcela> parcelas =
-            m_parcelas->Aberto() ? m_parcelas->Linhas() : std::vector<TParcela>{};
+        const std::vector<TLinhaParcela> parcelas =
+            m_parcelas->Aberto() ? m_parcelas->Linhas() : std::vector<TLinhaParcela>{};
         const bool gravouParcelas =
             GravaVenda(banco, venda, m_pagamentos->Linhas(), parcelas, dm().NumeroCaixa());
         modulo.GravaLog(QStringLiteral("VENDA - FINALIZADA"), venda.FNumeroVenda);

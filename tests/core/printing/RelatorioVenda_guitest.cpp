@@ -63,9 +63,9 @@ TClienteImpressao Cliente()
     return c;
 }
 
-TParcela Parcela(int id, const char *codigo, double valor, QDate vencimento, const char *ean)
+TLinhaParcela Parcela(int id, const char *codigo, double valor, QDate vencimento, const char *ean)
 {
-    TParcela p;
+    TLinhaParcela p;
     p.N_VENDA = QStringLiteral("1002326");
     p.N_PARCELA = QString::fromLatin1(codigo);
     p.VALOR_PARCELA = valor;
@@ -77,7 +77,7 @@ TParcela Parcela(int id, const char *codigo, double valor, QDate vencimento, con
     return p;
 }
 
-std::vector<TParcela> TresParcelas()
+std::vector<TLinhaParcela> TresParcelas()
 {
     return {Parcela(1, "100232601", 1234.5, QDate(2027, 1, 15), "2000010023264"),
             Parcela(2, "100232602", 1234.5, QDate(2027, 2, 15), "2000010023271"),
@@ -306,7 +306,7 @@ TEST_F(RelatorioVendaTeste, CarneUmCupomPorParcelaComCodigoDeBarras)
 TEST_F(RelatorioVendaTeste, CarneNaoPartePorPaginaNemAceitaCodigoInvalido)
 {
     // Nine coupons: four on each page, none cut at a page's end.
-    std::vector<TParcela> nove;
+    std::vector<TLinhaParcela> nove;
     for (int i = 0; i < 9; ++i)
         nove.push_back(TresParcelas()[i % 3]);
     auto r = RelatorioCarne(nove, "MERCADINHO", "ANA");
@@ -321,7 +321,7 @@ TEST_F(RelatorioVendaTeste, CarneNaoPartePorPaginaNemAceitaCodigoInvalido)
         EXPECT_EQ(texto.count("MERCADINHO"), cupons) << texto.toStdString();
     }
 
-    std::vector<TParcela> ruim = TresParcelas();
+    std::vector<TLinhaParcela> ruim = TresParcelas();
     ruim[1].EAN13 = "2000010023270";  // wrong check digit
     EXPECT_THROW(RelatorioCarne(ruim, "MERCADINHO", "ANA"), EErro);
 }

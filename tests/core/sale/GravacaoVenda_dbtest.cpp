@@ -30,7 +30,7 @@ public:
     std::unique_ptr<Tdm> modulo;
     std::unique_ptr<TTVenda> venda;
     std::vector<TPagamentoVenda> pagamentos;
-    std::vector<TParcela> parcelas;
+    std::vector<TLinhaParcela> parcelas;
 
     void SetUp() override
     {

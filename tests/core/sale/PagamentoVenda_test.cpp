@@ -212,10 +212,10 @@ TEST(PagamentoVenda, ParcelasNumeradasComValorIgual)
     p.Ano = 2026;
     p.IdVenda = 34;
     p.CodigoCliente = QStringLiteral("1003");
-    std::vector<TParcela> parcelas = GerarParcelas(p);
+    std::vector<TLinhaParcela> parcelas = GerarParcelas(p);
     ASSERT_EQ(parcelas.size(), 3u);
     for (int k = 1; k <= 3; ++k) {
-        const TParcela &l = parcelas[size_t(k - 1)];
+        const TLinhaParcela &l = parcelas[size_t(k - 1)];
         EXPECT_EQ(l.ID_PARCELA, k);
         EXPECT_EQ(l.TOTAL_PARCELA, 3);
         EXPECT_EQ(l.N_VENDA, QStringLiteral("1003426"));
@@ -276,11 +276,11 @@ TEST(PagamentoVenda, VerificacoesAntesDeFinalizar)
     v = VerificaFinalizacao(t.venda, t.pagamentos, t.parcelas);
     EXPECT_EQ(v.Recusa, rfSemParcelas);
     EXPECT_EQ(v.Texto, QStringLiteral("PARA USAR A FORMA DE PAGAMENTO CRÉDITO LOJA É NECESSÁRIO PARCELAS NO VALOR !"));
-    TParcela outra;
+    TLinhaParcela outra;
     outra.N_VENDA = QStringLiteral("9999");
     t.parcelas.Acrescentar(outra);
     EXPECT_EQ(VerificaFinalizacao(t.venda, t.pagamentos, t.parcelas).Recusa, rfSemParcelas);
-    TParcela desta;
+    TLinhaParcela desta;
     desta.N_VENDA = t.venda.FNumeroVenda;
     desta.VALOR_PARCELA = 1;
     t.parcelas.Acrescentar(desta);

@@ -565,7 +565,7 @@ TEST_F(FormaPagamentoTest, CreditoLojaGeraParcelasEFinaliza)
     acoes::Clique(f.btnGerarParcelas);
     auto parcelas = [&] {
         QStringList l;
-        for (const TParcela &p : Parcelas().Linhas())
+        for (const TLinhaParcela &p : Parcelas().Linhas())
             l << QStringLiteral("%1/%2 %3 %4 %5").arg(p.ID_PARCELA).arg(p.TOTAL_PARCELA).arg(p.N_PARCELA,
                    DataTexto(p.DATA_VENCIMENTO), FormatFloat(QStringLiteral("0.00"), p.VALOR_PARCELA));
         return l;
@@ -573,7 +573,7 @@ TEST_F(FormaPagamentoTest, CreditoLojaGeraParcelasEFinaliza)
     const QString id = QString::number(venda.FIdVenda);
     EXPECT_EQ(parcelas(), (QStringList{"1/3 1126" + id + " 01/04/2026 100,00", "2/3 2126" + id + " 01/05/2026 100,00",
                                        "3/3 3126" + id + " 31/05/2026 100,00"}));
-    for (const TParcela &p : Parcelas().Linhas()) {
+    for (const TLinhaParcela &p : Parcelas().Linhas()) {
         EXPECT_EQ(p.N_VENDA, venda.FNumeroVenda);
         EXPECT_EQ(p.COD_CLIENTE, QStringLiteral("1004"));
         EXPECT_EQ(p.EAN13, GerarCodigoBarra(p.N_PARCELA));
