@@ -257,7 +257,9 @@ CREATE TABLE PARCELA (
     CONSTRAINT PK_PARCELA PRIMARY KEY (ID)
 );
 
-/* One row per payment received on an instalment. */
+/* One row per payment received on an instalment. ID_CAIXA is the payment's own
+   "PARCELA" row in CAIXA (an instalment paid in parts has several such rows), so
+   that deleting the payment takes away its cash movement and no other. */
 CREATE TABLE PAGAMENTO_PARCELA (
     ID               INTEGER NOT NULL,
     N_PARCELA        VARCHAR(10),
@@ -268,6 +270,7 @@ CREATE TABLE PAGAMENTO_PARCELA (
     OBSERVACAO       VARCHAR(500),
     STATUS           VARCHAR(1) DEFAULT 'F',
     FLAG_REPLICACAO  TIMESTAMP,
+    ID_CAIXA         INTEGER,
     CONSTRAINT PK_PAGAMENTO_PARCELA PRIMARY KEY (ID)
 );
 
@@ -793,6 +796,7 @@ CREATE INDEX IDX_PARCELA_N_VENDA ON PARCELA (N_VENDA);
 CREATE INDEX IDX_PARCELA_N_PARCELA ON PARCELA (N_PARCELA);
 CREATE INDEX IDX_PARCELA_COD_CLIENTE ON PARCELA (COD_CLIENTE);
 CREATE INDEX IDX_PARCELA_VENCIMENTO ON PARCELA (DATA_VENCIMENTO);
+CREATE INDEX IDX_PARCELA_STATUS ON PARCELA (STATUS);
 CREATE INDEX IDX_PAGAMENTO_PARCELA_N_PARCELA ON PAGAMENTO_PARCELA (N_PARCELA);
 CREATE INDEX IDX_PAGAMENTO_PARCELA_DATA ON PAGAMENTO_PARCELA (DATA_PAGAMENTO);
 
@@ -1458,7 +1462,7 @@ END^
    Procedures
    --------------------------------------------------------------------------------- */
 
-/* One cash movement, dated now. */
+/* One cash movement, dated now; gives the new row's ID. */
 CREATE PROCEDURE SP_CAIXA (
     VALOR     DOUBLE PRECISION,
     NDOC      VARCHAR(10),
@@ -1468,6 +1472,7 @@ CREATE PROCEDURE SP_CAIXA (
     CAIXA     INTEGER,
     TIPO      VARCHAR(100)
 )
+RETURNS (ID INTEGER)
 AS
 BEGIN
     INSERT INTO CAIXA (DATA_ENTRADA, HORA_ENTRADA, VALOR_PAGAMENTO, N_DOCUMENTO,
@@ -1475,7 +1480,8 @@ BEGIN
                        TIPO_ENTRADA_SAIDA)
     VALUES (CURRENT_DATE, CURRENT_TIME, :VALOR, :NDOC,
             :TIPODOC, :RESP, :OBSERV, :CAIXA,
-            :TIPO);
+            :TIPO)
+    RETURNING ID INTO :ID;
 END^
 
 /* Recomputes the selectivity of every user index, after large deletions. */

@@ -5,6 +5,7 @@
 #include "core/config/ChavesConfiguracao.h"
 #include "core/data/Consulta.h"
 #include "core/data/Tdm.h"
+#include "core/data/TdmConexao.h"
 #include "core/printing/PapelCaixa.h"
 #include "devices/base/Erro.h"
 #include "devices/base/Formatacao.h"
@@ -28,20 +29,31 @@ QList<TObservadorMovimentoCaixa *> &Observadores()
     return observadores;
 }
 
-// The one writer of CAIXA rows. The procedure stamps the database's date and
-// time; NUMERO_CAIXA is this till's.
+// The one writer of CAIXA rows, on `banco` (inside its transaction when one is
+// open). The procedure stamps the database's date and time; NUMERO_CAIXA is
+// this till's. Gives the new row's ID.
+int GravaMovimento(QSqlDatabase banco, const QString &tipoDocumento, double valor,
+                   const QString &documento, const QString &responsavel,
+                   const QString &observacao, const QString &especie)
+{
+    return ConsultaValor(banco,
+                         QStringLiteral("EXECUTE PROCEDURE SP_CAIXA(:valor, :nDoc, :tipoDoc, "
+                                        ":resp, :observ, :caixa, :tipo)"),
+                         {{"valor", valor},
+                          {"nDoc", documento},
+                          {"tipoDoc", tipoDocumento},
+                          {"resp", responsavel},
+                          {"observ", observacao},
+                          {"caixa", dm().NumeroCaixa()},
+                          {"tipo", especie}})
+        .toInt();
+}
+
 void GravaMovimento(const QString &tipoDocumento, double valor, const QString &documento,
                     const QString &responsavel, const QString &observacao, const QString &especie)
 {
-    ExecutaSQL(QStringLiteral("EXECUTE PROCEDURE SP_CAIXA(:valor, :nDoc, :tipoDoc, :resp, :observ, "
-                              ":caixa, :tipo)"),
-               {{"valor", valor},
-                {"nDoc", documento},
-                {"tipoDoc", tipoDocumento},
-                {"resp", responsavel},
-                {"observ", observacao},
-                {"caixa", dm().NumeroCaixa()},
-                {"tipo", especie}});
+    GravaMovimento(dmConexao().Conexao(), tipoDocumento, valor, documento, responsavel,
+                   observacao, especie);
 }
 
 QString Dinheiro(double valor)
@@ -172,10 +184,18 @@ void RegistraOperacaoCaixa(TOperacaoCaixa operacao, double valor, const QString 
     dm().GravaLog(QStringLiteral("CAIXA - INCLUIR(SUPRIMENTO/SANGRIA)"), QStringLiteral("0"));
 }
 
-void RegistraRecebimentoParcela(const QString &nParcela, double valor, const QString &responsavel,
-                                const QString &formaPagamento, const QString &observacao)
+int RegistraRecebimentoParcela(QSqlDatabase banco, const QString &nParcela, double valor,
+                               const QString &responsavel, const QString &formaPagamento,
+                               const QString &observacao)
 {
-    GravaMovimento(kParcela, valor, nParcela, responsavel, observacao, formaPagamento);
+    return GravaMovimento(banco, kParcela, valor, nParcela, responsavel, observacao,
+                          formaPagamento);
+}
+
+void ExcluiRecebimentoParcela(QSqlDatabase banco, int id)
+{
+    ExecutaSQL(banco, QStringLiteral("DELETE FROM CAIXA WHERE ID = :id AND TIPO_DOCUMENTO = :tipo"),
+               {{"id", id}, {"tipo", kParcela}});
 }
 
 bool MovimentoExcluivel(const QString &tipoDocumento)

@@ -11,6 +11,7 @@
 #include "core/printing/CaminhoPapel.h"
 
 #include <QDate>
+#include <QSqlDatabase>
 #include <QString>
 #include <QTime>
 #include <optional>
@@ -63,12 +64,17 @@ void RegistraOperacaoCaixa(TOperacaoCaixa operacao, double valor, const QString 
                            const QString &especie, const QString &observacao, bool imprimir,
                            const TAntesDoPapel &antesDoPapel = {});
 
-// The row of an instalment received: "PARCELA", N_DOCUMENTO the instalment's
-// number and TIPO_ENTRADA_SAIDA the payment method's description, which the
-// cash flow's receipts are read from. The row only: no paper, drawer or log.
-// Raises EErroBanco.
-void RegistraRecebimentoParcela(const QString &nParcela, double valor, const QString &responsavel,
-                                const QString &formaPagamento, const QString &observacao = {});
+// The row of an instalment payment, on `banco` inside the payment's
+// transaction: "PARCELA", N_DOCUMENTO the instalment's number and
+// TIPO_ENTRADA_SAIDA the payment method's description, which the cash flow's
+// receipts are read from. The row only: no paper, drawer or log. Gives the
+// row's ID, which the payment keeps. Raises EErroBanco.
+int RegistraRecebimentoParcela(QSqlDatabase banco, const QString &nParcela, double valor,
+                               const QString &responsavel, const QString &formaPagamento,
+                               const QString &observacao = {});
+// Takes away the "PARCELA" row `id` (a deleted payment's), on `banco`; a row of
+// another kind is left alone. Raises EErroBanco.
+void ExcluiRecebimentoParcela(QSqlDatabase banco, int id);
 
 // Whether a row of kind `tipoDocumento` may be deleted: supplies and withdrawals
 // only (an opening, an instalment receipt or a refund belongs to its own flow).

@@ -11,6 +11,7 @@
 #include "core/config/ChavesConfiguracao.h"
 #include "core/data/Consulta.h"
 #include "core/data/Tdm.h"
+#include "core/data/TdmConexao.h"
 #include "devices/base/Erro.h"
 #include "devices/posprinter/TImpressoraPOS.h"
 #include "devices/reports/TRelatorio.h"
@@ -232,7 +233,7 @@ TEST_F(MovimentoCaixaTest, CadaMovimentoGravaSuaLinhaPeloProcedimento)
                           QString(), true);
     RegistraOperacaoCaixa(TOperacaoCaixa::Sangria, 7.25, kJose, QStringLiteral("CHEQUE"),
                           QStringLiteral("banco"), false);
-    RegistraRecebimentoParcela(QStringLiteral("P0012"), 45.9, kMaria,
+    RegistraRecebimentoParcela(dmConexao().Conexao(), QStringLiteral("P0012"), 45.9, kMaria,
                                QStringLiteral("CARTÃO DE DÉBITO"), QStringLiteral("cliente 001"));
     modulo->ConfigSAT.reset();
     RegistraOperacaoCaixa(TOperacaoCaixa::Suprimento, 1, kMaria, QStringLiteral("CHEQUE"),
@@ -520,7 +521,7 @@ TEST_F(MovimentoCaixaTest, SoSuprimentoESangriaSaoExcluidos)
                           QString(), false);
     RegistraOperacaoCaixa(TOperacaoCaixa::Sangria, 5, kJose, QStringLiteral("CHEQUE"), QString(),
                           false);
-    RegistraRecebimentoParcela(QStringLiteral("P1"), 30, kJose, QStringLiteral("DINHEIRO"));
+    RegistraRecebimentoParcela(dmConexao().Conexao(), QStringLiteral("P1"), 30, kJose, QStringLiteral("DINHEIRO"));
     ExecutaSQL(QStringLiteral("DELETE FROM LOG"));
 
     // Another kind is refused before anything is written.
