@@ -1,5 +1,10 @@
 #pragma once
 // Reading what the report engine wrote, through the poppler and zbar tools.
+#include "devices/reports/TRelatorio.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QString>
@@ -37,6 +42,22 @@ inline QStringList LinhasPdf(const QString &arquivo)
             linhas << s;
     }
     return linhas;
+}
+
+// Writes `relatorio` as the PDF file `arquivo` and gives its text lines
+// (LinhasPdf). With PDV_GUARDA_RELATORIO=<folder> the PDF and a PNG of it are
+// also kept in that folder under the same name, to look at.
+inline QStringList LinhasRelatorio(const TRelatorio &relatorio, const QString &arquivo)
+{
+    relatorio.SalvarPdf(arquivo);
+    if (qEnvironmentVariableIsSet("PDV_GUARDA_RELATORIO")) {
+        const QDir destino(qEnvironmentVariable("PDV_GUARDA_RELATORIO"));
+        const QString nome = QFileInfo(arquivo).completeBaseName();
+        QFile::remove(destino.filePath(nome + ".pdf"));
+        QFile::copy(arquivo, destino.filePath(nome + ".pdf"));
+        relatorio.RenderizarPng(destino.filePath(nome + ".png"), 100);
+    }
+    return LinhasPdf(arquivo);
 }
 
 // Page size in millimetres and page count from pdfinfo.

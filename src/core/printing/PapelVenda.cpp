@@ -38,16 +38,36 @@ void ImprimirDocumentoVenda(const TTVenda &venda, TTipoImpressaoVenda tipo, bool
         ->ImprimirEm(impressora.isEmpty() ? ImpressoraRelatorios() : impressora);
 }
 
+namespace {
+
+// A booklet goes to the preview or, without a dialog, to the report printer.
+void SaidaCarne(const TRelatorio &relatorio, bool visualizar)
+{
+    if (visualizar)
+        relatorio.Visualizar();
+    else
+        relatorio.ImprimirEm(ImpressoraRelatorios());
+}
+
+QString Estabelecimento(const Tdm &modulo)
+{
+    return modulo.ConfigEmpresa ? modulo.ConfigEmpresa->FRazaoSocial : QString();
+}
+
+} // namespace
+
 void ImprimirCarne(const std::vector<TLinhaParcela> &parcelas, const QString &nomeCliente,
                    bool visualizar)
 {
     Tdm &modulo = dm();
     modulo.GravaLog(QStringLiteral("IMPRIMIR - CARNÊ"), QStringLiteral("0"));
-    const auto relatorio = RelatorioCarne(
-        parcelas, modulo.ConfigEmpresa ? modulo.ConfigEmpresa->FRazaoSocial : QString(),
-        nomeCliente);
-    if (visualizar)
-        relatorio->Visualizar();
-    else
-        relatorio->ImprimirEm(ImpressoraRelatorios());
+    SaidaCarne(*RelatorioCarne(parcelas, Estabelecimento(modulo), nomeCliente), visualizar);
+}
+
+void ImprimirCarneReimpressao(const std::vector<std::pair<TLinhaParcela, QString>> &parcelas,
+                              bool visualizar)
+{
+    Tdm &modulo = dm();
+    modulo.GravaLog(QStringLiteral("IMPRIMIR - CARNÊ"), QStringLiteral("0"));
+    SaidaCarne(*RelatorioCarneReimpressao(parcelas, Estabelecimento(modulo)), visualizar);
 }

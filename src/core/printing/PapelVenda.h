@@ -1,9 +1,11 @@
 #pragma once
 // The paper of a sale without fiscal value, on the road the printer settings
-// choose (CaminhoPapel.h): the receipt, the quote and the store-credit booklet.
+// choose (CaminhoPapel.h): the receipt, the quote and the store-credit booklet
+// (on the report printer only).
 #include "core/printing/ImpressaoVenda.h"
 
 #include <QString>
+#include <utility>
 #include <vector>
 
 class TTVenda;
@@ -20,3 +22,8 @@ void ImprimirDocumentoVenda(const TTVenda &venda, TTipoImpressaoVenda tipo, bool
 // printer. Logs "IMPRIMIR - CARNÊ". A failure is raised.
 void ImprimirCarne(const std::vector<TLinhaParcela> &parcelas, const QString &nomeCliente,
                    bool visualizar);
+
+// The booklet printed again from the receivables, each instalment with its own
+// customer's name (frxReportCarneReimpressao): as ImprimirCarne.
+void ImprimirCarneReimpressao(const std::vector<std::pair<TLinhaParcela, QString>> &parcelas,
+                              bool visualizar);

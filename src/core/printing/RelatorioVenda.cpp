@@ -5,6 +5,8 @@
 #include "core/sale/ConjuntosPagamento.h"
 #include "core/sale/UVenda.h"
 
+#include <QRegularExpression>
+
 namespace {
 
 // Booklet coupons on one 297 mm page: each is about 56 mm high, and four leave
@@ -117,21 +119,26 @@ std::unique_ptr<TRelatorio> RelatorioVenda(const TTVenda &venda, TTipoImpressaoV
     return r;
 }
 
-std::unique_ptr<TRelatorio> RelatorioCarne(const std::vector<TLinhaParcela> &parcelas,
-                                           const QString &estabelecimento,
-                                           const QString &nomeCliente)
+namespace {
+
+// The booklet's coupons, one per instalment with its customer's name.
+// `digitoProprio`: the barcode takes the first twelve digits and draws its own
+// check digit, and a code that is not of 12 or 13 digits leaves the coupon
+// without bars; else the stored code is drawn as it is.
+std::unique_ptr<TRelatorio>
+CuponsCarne(const QString &modelo, const std::vector<std::pair<TLinhaParcela, QString>> &parcelas,
+            const QString &estabelecimento, bool digitoProprio)
 {
     RegistraModelosRelatorio();
-    auto r = std::make_unique<TRelatorio>(QStringLiteral("frxReportCarne"), TTamanhoPagina::Bobina80mm);
+    auto r = std::make_unique<TRelatorio>(modelo, TTamanhoPagina::Bobina80mm);
+    static const QRegularExpression kDigitos(QStringLiteral("^[0-9]{12,13}$"));
     QList<QVariantMap> linhas;
     int n = 0;
-    for (const TLinhaParcela &p : parcelas) {
+    for (const auto &[p, nomeCliente] : parcelas) {
         // A coupon is never cut between two pages: a new page every few coupons.
         const bool novaPagina = n > 0 && n % kCuponsPorPagina == 0;
-        // Each coupon has its own barcode image, named after its position.
-        const QString imagem = QStringLiteral("ean_%1").arg(++n);
-        r->Imagem(imagem, TRelatorio::CodigoBarrasEAN13(p.EAN13, 1.0, false));
-        linhas << QVariantMap{
+        QVariantMap linha{
+            {QStringLiteral("NOME_CLIENTE"), nomeCliente},
             {QStringLiteral("N_VENDA"), p.N_VENDA},
             {QStringLiteral("N_PARCELA"), p.N_PARCELA},
             {QStringLiteral("ID_PARCELA"), QString::number(p.ID_PARCELA)},
@@ -139,12 +146,43 @@ std::unique_ptr<TRelatorio> RelatorioCarne(const std::vector<TLinhaParcela> &par
             {QStringLiteral("VALOR_PARCELA"), Dinheiro(p.VALOR_PARCELA)},
             {QStringLiteral("DATA_VENCIMENTO"), DataTexto(p.DATA_VENCIMENTO)},
             {QStringLiteral("EAN13"), p.EAN13},
-            {QStringLiteral("IMAGEM_EAN13"), imagem},
-            {QStringLiteral("QUEBRA_PAGINA"), novaPagina ? QStringLiteral("always") : QStringLiteral("auto")},
+            {QStringLiteral("QUEBRA_PAGINA"),
+             novaPagina ? QStringLiteral("always") : QStringLiteral("auto")},
         };
+        // Each coupon has its own barcode image, named after its position.
+        const QString imagem = QStringLiteral("ean_%1").arg(++n);
+        if (!digitoProprio) {
+            r->Imagem(imagem, TRelatorio::CodigoBarrasEAN13(p.EAN13, 1.0, false));
+            linha.insert(QStringLiteral("IMAGEM_EAN13"), imagem);
+        } else if (kDigitos.match(p.EAN13).hasMatch()) {
+            r->Imagem(imagem, TRelatorio::CodigoBarrasEAN13(p.EAN13.left(12), 1.0, false));
+            linha.insert(QStringLiteral("IMAGEM_EAN13"), imagem);
+        }
+        linhas << linha;
     }
     r->Conjunto(QStringLiteral("frxDBDatasetParcela"), linhas);
-    r->Variavel(QStringLiteral("nome_cliente"), nomeCliente);
     r->Variavel(QStringLiteral("estabelecimento"), estabelecimento);
     return r;
+}
+
+} // namespace
+
+std::unique_ptr<TRelatorio> RelatorioCarne(const std::vector<TLinhaParcela> &parcelas,
+                                           const QString &estabelecimento,
+                                           const QString &nomeCliente)
+{
+    std::vector<std::pair<TLinhaParcela, QString>> cupons;
+    for (const TLinhaParcela &p : parcelas)
+        cupons.emplace_back(p, nomeCliente);
+    auto r = CuponsCarne(QStringLiteral("frxReportCarne"), cupons, estabelecimento, false);
+    r->Variavel(QStringLiteral("nome_cliente"), nomeCliente);
+    return r;
+}
+
+std::unique_ptr<TRelatorio>
+RelatorioCarneReimpressao(const std::vector<std::pair<TLinhaParcela, QString>> &parcelas,
+                          const QString &estabelecimento)
+{
+    return CuponsCarne(QStringLiteral("frxReportCarneReimpressao"), parcelas, estabelecimento,
+                       true);
 }

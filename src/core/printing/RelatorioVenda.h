@@ -6,6 +6,7 @@
 #include "devices/reports/TRelatorio.h"
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 class TTVenda;
@@ -19,7 +20,16 @@ std::unique_ptr<TRelatorio> RelatorioVenda(const TTVenda &venda, TTipoImpressaoV
                                            const TClienteImpressao &cliente,
                                            const QString &rodape, const QString &site);
 
-// One coupon per instalment, in the order given.
+// One coupon per instalment, in the order given, each with `nomeCliente`. A
+// barcode with a wrong check digit raises EErro.
 std::unique_ptr<TRelatorio> RelatorioCarne(const std::vector<TLinhaParcela> &parcelas,
                                            const QString &estabelecimento,
                                            const QString &nomeCliente);
+
+// The booklet printed again from the receivables (frxReportCarneReimpressao):
+// the same coupons, each with the customer name paired with its instalment.
+// The barcode draws its own check digit from the first twelve digits of the
+// stored code; a coupon whose code is not of 12 or 13 digits has no bars.
+std::unique_ptr<TRelatorio>
+RelatorioCarneReimpressao(const std::vector<std::pair<TLinhaParcela, QString>> &parcelas,
+                          const QString &estabelecimento);

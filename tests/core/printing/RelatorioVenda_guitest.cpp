@@ -9,8 +9,6 @@
 #include "core/sale/ConjuntosPagamento.h"
 #include "core/sale/UVenda.h"
 
-#include <QDir>
-#include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
@@ -91,16 +89,8 @@ protected:
     // PDF and a PNG of it are also kept there under `nome`, to look at.
     QStringList Linhas(const TRelatorio &r, const QString &nome = QStringLiteral("relatorio"))
     {
-        const QString pdf = m_dir.filePath(nome + ".pdf");
-        r.SalvarPdf(pdf);
-        m_ultimoPdf = pdf;
-        if (qEnvironmentVariableIsSet("PDV_GUARDA_RELATORIO")) {
-            const QDir destino(qEnvironmentVariable("PDV_GUARDA_RELATORIO"));
-            QFile::remove(destino.filePath(nome + ".pdf"));
-            QFile::copy(pdf, destino.filePath(nome + ".pdf"));
-            r.RenderizarPng(destino.filePath(nome + ".png"), 100);
-        }
-        return LinhasPdf(pdf);
+        m_ultimoPdf = m_dir.filePath(nome + ".pdf");
+        return LinhasRelatorio(r, m_ultimoPdf);
     }
 
     QTemporaryDir m_dir;
@@ -324,4 +314,48 @@ TEST_F(RelatorioVendaTeste, CarneNaoPartePorPaginaNemAceitaCodigoInvalido)
     std::vector<TLinhaParcela> ruim = TresParcelas();
     ruim[1].EAN13 = "2000010023270";  // wrong check digit
     EXPECT_THROW(RelatorioCarne(ruim, "MERCADINHO", "ANA"), EErro);
+}
+
+// The booklet printed again from the receivables: the listed instalments may
+// belong to several customers, and each coupon names its own.
+TEST_F(RelatorioVendaTeste, CarneReimpressaoCadaCupomComSeuCliente)
+{
+    TLinhaParcela daAna = TresParcelas()[1];
+    TLinhaParcela doBruno = Parcela(1, "200451701", 89.9, QDate(2027, 4, 10), "1000200451700");
+    doBruno.N_VENDA = "2004517";
+    doBruno.TOTAL_PARCELA = 2;
+    auto r =
+        RelatorioCarneReimpressao({{daAna, "ANA PAULA SOUZA"}, {doBruno, "BRUNO D'ÁVILA & FILHOS"}},
+                                  "MERCADINHO BOA VISTA LTDA");
+    EXPECT_EQ(r->Nome(), "frxReportCarneReimpressao");
+    EXPECT_EQ(Linhas(*r, "carne_reimpressao"),
+              (QStringList{"Cliente", "ANA PAULA SOUZA", "Venda Parc. Valor R$",
+                           "1002326 2/3 1.234,50", "Código Vencimento", "100232602 15/02/2027",
+                           "MERCADINHO BOA VISTA LTDA", "Cliente", "BRUNO D'ÁVILA & FILHOS",
+                           "Venda Parc. Valor R$", "2004517 1/2 89,90", "Código Vencimento",
+                           "200451701 10/04/2027", "MERCADINHO BOA VISTA LTDA"}));
+    const QString png = m_dir.filePath("carne_reimpressao.png");
+    r->RenderizarPng(png, 300);
+    EXPECT_EQ(CodigosLidos(png), (QStringList{"EAN-13:1000200451700", "EAN-13:2000010023271"}));
+}
+
+// The reprint draws the check digit itself, where the sale's booklet refuses a
+// wrong one; a stored code that is not an EAN-13 leaves its coupon without bars
+// instead of stopping the whole booklet.
+TEST_F(RelatorioVendaTeste, CarneReimpressaoCalculaODigitoEDispensaCodigoInvalido)
+{
+    std::vector<std::pair<TLinhaParcela, QString>> cupons;
+    const char *codigos[] = {"2000010023270", "200001002328", "", "12345678901234",
+                             "20000100232X4"};
+    for (const char *codigo : codigos) {
+        TLinhaParcela p = TresParcelas()[0];
+        p.EAN13 = QString::fromLatin1(codigo);
+        cupons.emplace_back(p, "ANA");
+    }
+    auto r = RelatorioCarneReimpressao(cupons, "MERCADINHO");
+    const QStringList linhas = Linhas(*r, "carne_reimpressao_codigos");
+    EXPECT_EQ(linhas.count("ANA"), 5);
+    const QString png = m_dir.filePath("carne_reimpressao_codigos.png");
+    r->RenderizarPng(png, 300);
+    EXPECT_EQ(CodigosLidos(png), (QStringList{"EAN-13:2000010023271", "EAN-13:2000010023288"}));
 }
