@@ -21,13 +21,13 @@ QString CondicaoTexto(const TPesquisaParcelas &p)
     if (p.Texto.isEmpty())
         return {};
     switch (p.Filtro) {
-    case fpCliente:
+    case frCliente:
         return QStringLiteral("AND C.NOME_RAZAO LIKE :TEXTO \n");
-    case fpNumeroVenda:
+    case frNumeroVenda:
         return QStringLiteral("AND V.N_VENDA LIKE :TEXTO \n");
-    case fpCodigoParcela:
+    case frCodigoParcela:
         return QStringLiteral("AND P.N_PARCELA LIKE :TEXTO \n");
-    case fpCodigoBarras:
+    case frCodigoBarras:
         return QStringLiteral("AND P.EAN13 LIKE :TEXTO \n");
     }
     return {};
@@ -73,7 +73,7 @@ QString TLinhaReceber::PARCELA() const
 
 QString PadraoPesquisaParcela(TFiltroParcela filtro, const QString &texto)
 {
-    if (filtro != fpCodigoBarras)
+    if (filtro != frCodigoBarras)
         return QLatin1Char('%') + texto + QLatin1Char('%');
     // A booklet's barcode holds the instalment in its 4th to 10th digits.
     const QString meio = texto.size() == 13 ? texto.mid(3, 7) : QString();
@@ -224,6 +224,20 @@ TVendaParcela VendaDaParcela(const QString &nVenda)
         v.VAL_TOTAL = c.Campo(4).toDouble();
     }
     return v;
+}
+
+std::vector<TItemVendaParcela> ItensVendaParcela(const QString &nVenda)
+{
+    TConsulta c(
+        QStringLiteral("SELECT COD_PROD, DESC_PROD, QTDE, UND, VAL_PROD, ACRESCIMO, DESCONTO, "
+                       "TOTAL_PROD FROM ITEM_VENDA WHERE N_VENDA = :N_VENDA ORDER BY ID_ITEM"));
+    c.Param(QStringLiteral("N_VENDA"), nVenda).Executa();
+    std::vector<TItemVendaParcela> itens;
+    while (c.Proximo())
+        itens.push_back({c.Campo(0).toString(), c.Campo(1).toString(), c.Campo(2).toDouble(),
+                         c.Campo(3).toString(), c.Campo(4).toDouble(), c.Campo(5).toDouble(),
+                         c.Campo(6).toDouble(), c.Campo(7).toDouble()});
+    return itens;
 }
 
 std::vector<TLinhaReceber> ParcelasMarcadas(const QVector<int> &ids)

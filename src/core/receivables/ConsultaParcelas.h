@@ -11,10 +11,10 @@
 
 // "Filtrar Por".
 enum TFiltroParcela {
-    fpCliente,
-    fpNumeroVenda,
-    fpCodigoParcela,
-    fpCodigoBarras
+    frCliente,
+    frNumeroVenda,
+    frCodigoParcela,
+    frCodigoBarras
 };
 
 // "Status".
@@ -27,7 +27,7 @@ enum class TStatusPesquisaParcela {
 
 struct TPesquisaParcelas
 {
-    TFiltroParcela Filtro = fpCliente;
+    TFiltroParcela Filtro = frCliente;
     QString Texto;
     TStatusPesquisaParcela Status = TStatusPesquisaParcela::Todas;
     // "Início" and "Fim": the totals always keep to them, the list only when
@@ -132,6 +132,21 @@ struct TVendaParcela
 };
 // Nothing found: an empty N_VENDA. Raises EErroBanco.
 TVendaParcela VendaDaParcela(const QString &nVenda);
+
+// One line of that sale.
+struct TItemVendaParcela
+{
+    QString COD_PROD;
+    QString DESC_PROD;
+    double QTDE = 0;
+    QString UND;
+    double VAL_PROD = 0;
+    double ACRESCIMO = 0;
+    double DESCONTO = 0;
+    double TOTAL_PROD = 0;
+};
+// The lines of sale `nVenda`, in their order. Raises EErroBanco.
+std::vector<TItemVendaParcela> ItensVendaParcela(const QString &nVenda);
 
 // The marked instalments as the payment dialog lists them, by sale number,
 // read on the second connection. Raises EErroBanco.

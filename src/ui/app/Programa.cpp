@@ -10,6 +10,7 @@
 #include "ui/app/TfrmPrincipal.h"
 #include "ui/sale/LigacaoVenda.h"
 #include "ui/cash/LigacaoCaixa.h"
+#include "ui/receivables/LigacaoReceber.h"
 #include "ui/fiscal/LigacaoFiscal.h"
 #include "core/data/TdmConexao.h"
 #include "ui/app/TfrmSplash.h"
@@ -61,6 +62,7 @@ int AbrirJanelaPrincipal(QApplication &app)
     LigaJanelasVenda(principal);
     LigaJanelasCaixa(principal);
     LigaJanelasFiscal(principal);
+    LigaJanelasReceber(principal);
     if (!principal.FormCreate())
         return 0;
     principal.show();

@@ -17,3 +17,12 @@ QHBoxLayout *LinhaGravarFechar(QWidget *janela, QPushButton *&btnGravar, QPushBu
     botoes->addWidget(btnFechar);
     return botoes;
 }
+
+QPushButton *BotaoSemFoco(const QString &texto, const char *nome, QWidget *pai)
+{
+    auto *botao = new QPushButton(texto, pai);
+    botao->setObjectName(QString::fromLatin1(nome));
+    botao->setAutoDefault(false);
+    botao->setFocusPolicy(Qt::NoFocus);
+    return botao;
+}

@@ -4,6 +4,7 @@
 #include "core/data/Tdm.h"
 #include "devices/base/Erro.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
@@ -41,6 +42,15 @@ void CarregaFormaPagamento(QComboBox *Combo)
     } catch (const std::exception &e) {
         ShowMessage(QStringLiteral("Erro ao carregar forma de pagamento: ") + TextoErro(e));
     }
+}
+
+QWidget *JanelaAtiva(QWidget *padrao)
+{
+    if (QWidget *modal = QApplication::activeModalWidget())
+        return modal;
+    if (QWidget *ativa = QApplication::activeWindow())
+        return ativa;
+    return padrao;
 }
 
 void Maximiza(QWidget *janela)

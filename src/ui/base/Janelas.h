@@ -17,6 +17,12 @@ void CarregarOperadorCaixa(QComboBox *Combobox);
 // "Erro ao carregar forma de pagamento: ..." in the plain box.
 void CarregaFormaPagamento(QComboBox *Combo);
 
+// The window a dialog opened from a hook goes over: the topmost modal window
+// (the till's screen or a dialog of it), else the active window, else
+// `padrao`. The modal one comes first: a dialog that just closed may leave no
+// window active until the window system activates the next one.
+QWidget *JanelaAtiva(QWidget *padrao);
+
 // The window over the whole free area of its screen, maximised.
 void Maximiza(QWidget *janela);
 

@@ -1,12 +1,12 @@
 #include "ui/cash/LigacaoCaixa.h"
 
 #include "ui/app/TfrmPrincipal.h"
+#include "ui/base/Janelas.h"
 #include "ui/cash/TfrmFechamento_Caixa.h"
 #include "ui/cash/TfrmSuprimento.h"
 #include "ui/sale/uPDV.h"
 
 #include <QAction>
-#include <QApplication>
 
 namespace {
 
@@ -17,19 +17,6 @@ void AbreFechamentoCaixa(TfrmPrincipal &principal, QWidget *pai)
     TfrmFechamento_Caixa janela(pai);
     janela.AoAbrirCaixa = [&principal]() { principal.actPDV->setEnabled(true); };
     janela.exec();
-}
-
-// The till's windows open over the till's topmost window (its screen or its
-// auxiliary menu, both modal), else over the active window, else over the main
-// menu. The modal one comes first: a dialog that just closed may leave no
-// window active until the window system activates the next one.
-QWidget *JanelaAtiva(TfrmPrincipal &principal)
-{
-    if (QWidget *modal = QApplication::activeModalWidget())
-        return modal;
-    if (QWidget *ativa = QApplication::activeWindow())
-        return ativa;
-    return &principal;
 }
 
 } // namespace
@@ -45,10 +32,10 @@ void LigaJanelasCaixa(TfrmPrincipal &principal)
     // state, and frees itself afterwards once today's register is open.
     TGanchosPDV &pdv = TfrmPDV::Ganchos();
     pdv.AbrirFechamentoCaixa = [&principal]() {
-        AbreFechamentoCaixa(principal, JanelaAtiva(principal));
+        AbreFechamentoCaixa(principal, JanelaAtiva(&principal));
     };
     pdv.AbrirSuprimento = [&principal]() {
-        TfrmSuprimento janela(JanelaAtiva(principal));
+        TfrmSuprimento janela(JanelaAtiva(&principal));
         janela.exec();
     };
 }

@@ -10,6 +10,7 @@
 #include "devices/base/Formatacao.h"
 #include "devices/reports/TRelatorio.h"
 #include "ui/base/BarraTitulo.h"
+#include "ui/base/BotoesGravarFechar.h"
 #include "ui/base/JanelaPesquisa.h"
 #include "ui/base/ModeloZebrado.h"
 #include "ui/customers/TfrmCadastroRapidoCliente.h"
@@ -75,15 +76,6 @@ QString ValorInformacao(const TCliente &c, const QString &coluna)
     if (coluna == QLatin1StringView("CREDITO"))
         return FormatFloat(kFormatoValor, c.CREDITO);
     return {};
-}
-
-QPushButton *Botao(const QString &texto, const char *nome, QWidget *pai)
-{
-    auto *botao = new QPushButton(texto, pai);
-    botao->setObjectName(QString::fromLatin1(nome));
-    botao->setAutoDefault(false);
-    botao->setFocusPolicy(Qt::NoFocus);
-    return botao;
 }
 
 } // namespace
@@ -209,11 +201,11 @@ TfrmProcura_Cliente::TfrmProcura_Cliente(TfrmPDV *pdv, QWidget *parent)
     saldo->addWidget(lblSaldo, 0, Qt::AlignRight);
     saldo->addWidget(lblSaldoDisponivel);
 
-    btnEditar = Botao(QStringLiteral("Editar Cliente (F3)"), "btnEditar", this);
-    btnIncluir = Botao(QStringLiteral("Incluir Cliente (F4)"), "btnIncluir", this);
-    btnImprimir = Botao(QStringLiteral("Imprimir (F5)"), "btnImprimir", this);
-    btnIniciarVenda = Botao(QStringLiteral("Iniciar Venda (F6)"), "btnIniciarVenda", this);
-    btnFechar = Botao(QStringLiteral("Fechar (ESC)"), "btnFechar", this);
+    btnEditar = BotaoSemFoco(QStringLiteral("Editar Cliente (F3)"), "btnEditar", this);
+    btnIncluir = BotaoSemFoco(QStringLiteral("Incluir Cliente (F4)"), "btnIncluir", this);
+    btnImprimir = BotaoSemFoco(QStringLiteral("Imprimir (F5)"), "btnImprimir", this);
+    btnIniciarVenda = BotaoSemFoco(QStringLiteral("Iniciar Venda (F6)"), "btnIniciarVenda", this);
+    btnFechar = BotaoSemFoco(QStringLiteral("Fechar (ESC)"), "btnFechar", this);
     connect(btnEditar, &QPushButton::clicked, this, &TfrmProcura_Cliente::btnEditarClick);
     connect(btnIncluir, &QPushButton::clicked, this, &TfrmProcura_Cliente::btnIncluirClick);
     connect(btnImprimir, &QPushButton::clicked, this, &TfrmProcura_Cliente::btnImprimirClick);

@@ -5,6 +5,7 @@
 #include "BancoTeste.h"
 #include "FerramentasPdf.h"
 #include "LeitorEscPos.h"
+#include "SaidaRelatorioGravada.h"
 #include "core/data/Consulta.h"
 #include "core/data/Tdm.h"
 #include "core/printing/PapelVenda.h"
@@ -53,27 +54,6 @@ const TComprovantePagamento kBruno{QStringLiteral("2004517"),
                                    QStringLiteral("12"),
                                    QStringLiteral("12"),
                                    kPagamento};
-
-// The report road as a test sees it: each report printed (with the printer
-// named) or shown in preview, and its filled template. The windows' own output
-// comes back when it goes.
-class TSaidaGravada : public TSaidaRelatorio
-{
-public:
-    TSaidaGravada() { DefinirSaidaRelatorio(this); }
-    ~TSaidaGravada() override { InstalaSaidaRelatorio(); }
-    void Imprimir(const TRelatorio &relatorio, const QString &impressora) override
-    {
-        Saidas << QStringLiteral("impressora %1 %2").arg(impressora, relatorio.Nome());
-        Html << relatorio.Html();
-    }
-    void Visualizar(const TRelatorio &relatorio) override
-    {
-        Saidas << QStringLiteral("prévia ") + relatorio.Nome();
-        Html << relatorio.Html();
-    }
-    QStringList Saidas, Html;
-};
 
 // One printed line as the test expects it.
 struct TLinhaEsperada

@@ -6,7 +6,7 @@
 #include "core/data/Consulta.h"
 #include "core/data/Tdm.h"
 #include "core/receivables/ConsultaParcelas.h"
-#include "core/receivables/SelecaoParcelas.h"
+#include "core/receivables/ModelosReceber.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -108,33 +108,33 @@ TEST_F(ConsultaParcelasTest, PesquisaPorFiltroStatusEDatas)
         TPesquisaParcelas pesquisa;
         QStringList codigos;
     };
-    TPesquisaParcelas comDatas = Pesquisa(fpCliente, QString());
+    TPesquisaParcelas comDatas = Pesquisa(frCliente, QString());
     comDatas.UsarDataVencimento = true;
     comDatas.Inicio = QDate(2026, 2, 10);
     const Caso casos[] = {
         {"todas, a venda mais nova primeiro; a cancelada nunca",
-         Pesquisa(fpCliente, QString()),
+         Pesquisa(frCliente, QString()),
          {"11502", "21502", "31502", "11501", "21501"}},
-        {"cliente", Pesquisa(fpCliente, QStringLiteral("MÁRCIA")), {"11502", "21502", "31502"}},
+        {"cliente", Pesquisa(frCliente, QStringLiteral("MÁRCIA")), {"11502", "21502", "31502"}},
         {"cliente com aspas e curinga é texto",
-         Pesquisa(fpCliente, QStringLiteral("D'OLIVEIRA")),
+         Pesquisa(frCliente, QStringLiteral("D'OLIVEIRA")),
          {}},
-        {"número da venda", Pesquisa(fpNumeroVenda, QStringLiteral("501")), {"11501", "21501"}},
+        {"número da venda", Pesquisa(frNumeroVenda, QStringLiteral("501")), {"11501", "21501"}},
         {"código da parcela",
-         Pesquisa(fpCodigoParcela, QStringLiteral("2150")),
+         Pesquisa(frCodigoParcela, QStringLiteral("2150")),
          {"21502", "21501"}},
         {"código de barras de 13 lidos do carnê",
-         Pesquisa(fpCodigoBarras, QStringLiteral("1000000215027")),
+         Pesquisa(frCodigoBarras, QStringLiteral("1000000215027")),
          {"21502", "21501"}},
         {"código de barras de outro tamanho lista todas com código",
-         Pesquisa(fpCodigoBarras, QStringLiteral("215")),
+         Pesquisa(frCodigoBarras, QStringLiteral("215")),
          {"11502", "21502", "31502", "11501", "21501"}},
         {"em aberto",
-         Pesquisa(fpCliente, QString(), S::EmAberto),
+         Pesquisa(frCliente, QString(), S::EmAberto),
          {"11502", "21502", "31502", "21501"}},
-        {"pago", Pesquisa(fpCliente, QString(), S::Pago), {"11501"}},
+        {"pago", Pesquisa(frCliente, QString(), S::Pago), {"11501"}},
         {"atrasado: aberto e vencido antes de hoje",
-         Pesquisa(fpCliente, QString(), S::Atrasado),
+         Pesquisa(frCliente, QString(), S::Atrasado),
          {"11502", "21501"}},
         {"com as datas de vencimento", comDatas, {"11502", "21502", "21501"}},
     };
@@ -144,7 +144,7 @@ TEST_F(ConsultaParcelasTest, PesquisaPorFiltroStatusEDatas)
     }
 
     const std::vector<TLinhaReceber> linhas =
-        PesquisaParcelas(Pesquisa(fpCliente, QString()), kHoje);
+        PesquisaParcelas(Pesquisa(frCliente, QString()), kHoje);
     ASSERT_EQ(linhas.size(), 5u);
     EXPECT_EQ(linhas[0].DIAS_ATRASO, 10); // 20/02 to 02/03
     EXPECT_EQ(linhas[1].DIAS_ATRASO, 0);  // due today
@@ -157,7 +157,7 @@ TEST_F(ConsultaParcelasTest, PesquisaPorFiltroStatusEDatas)
 
 TEST_F(ConsultaParcelasTest, TotaisSeguemAsDatasMesmoQuandoAListaNao)
 {
-    TPesquisaParcelas p = Pesquisa(fpCliente, QString());
+    TPesquisaParcelas p = Pesquisa(frCliente, QString());
     TTotaisReceber t = TotaisParcelas(p, kHoje);
     // Open within the range: 70 (21501) + 40 (11502) + 30 (21502); the one in
     // September is outside. Late: 70 + 40. Paid: 100 + 30 + 10.
@@ -168,7 +168,7 @@ TEST_F(ConsultaParcelasTest, TotaisSeguemAsDatasMesmoQuandoAListaNao)
     p.Status = TStatusPesquisaParcela::Atrasado;
     EXPECT_DOUBLE_EQ(TotaisParcelas(p, kHoje).EmAberto, 110);
 
-    p = Pesquisa(fpCliente, QStringLiteral("ANA"));
+    p = Pesquisa(frCliente, QStringLiteral("ANA"));
     t = TotaisParcelas(p, kHoje);
     EXPECT_DOUBLE_EQ(t.EmAberto, 70);
     EXPECT_DOUBLE_EQ(t.Pago, 130);
@@ -188,7 +188,7 @@ TEST_F(ConsultaParcelasTest, SaldoDoClienteEMarcacao)
     EXPECT_DOUBLE_EQ(s.Disponivel, 180);
 
     TModeloParcelas lista;
-    lista.Define(PesquisaParcelas(Pesquisa(fpCliente, QString()), kHoje));
+    lista.Define(PesquisaParcelas(Pesquisa(frCliente, QString()), kHoje));
     TSelecaoParcelas selecao;
     EXPECT_EQ(lista.AlteraMarca(0, true, selecao), rmMarcada);
     EXPECT_EQ(lista.AlteraMarca(1, true, selecao), rmMarcada);

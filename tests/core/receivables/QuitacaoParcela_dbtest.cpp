@@ -10,7 +10,7 @@
 #include "core/data/Tdm.h"
 #include "core/receivables/ConsultaParcelas.h"
 #include "core/receivables/QuitacaoParcela.h"
-#include "core/receivables/SelecaoParcelas.h"
+#include "core/receivables/ModelosReceber.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -74,7 +74,7 @@ protected:
     static TParcela Marcada(const QString &codigo)
     {
         TPesquisaParcelas p;
-        p.Filtro = fpCodigoParcela;
+        p.Filtro = frCodigoParcela;
         p.Texto = codigo;
         for (const TLinhaReceber &l : PesquisaParcelas(p, kAgora.date()))
             if (l.N_PARCELA == codigo)
