@@ -577,19 +577,48 @@ void TfrmBaixaParcela::btnReimprimirCarneClick()
 
 bool TfrmBaixaParcela::TeclaPressionada(QKeyEvent *evento)
 {
-    // Space in the list marks or unmarks the current row.
-    if (evento->key() == Qt::Key_Space && focusWidget() == grdParcelas) {
-        const TLinhaReceber *l = LinhaAtual();
-        if (l)
+    QWidget *foco = focusWidget();
+    switch (evento->key()) {
+    // The buttons by keyboard: F5 adds a payment, Delete removes the one chosen,
+    // F6 prints the receipts, F7 the booklet.
+    case Qt::Key_F5:
+        sSpeedButton4Click();
+        return true;
+    case Qt::Key_F6:
+        sSpeedButton3Click();
+        return true;
+    case Qt::Key_F7:
+        btnReimprimirCarneClick();
+        return true;
+    case Qt::Key_Delete:
+        if (foco == edtPesquisa)
+            break;
+        sSpeedButton5Click();
+        return true;
+    // Down from the search box goes to the list; Space there marks the row.
+    case Qt::Key_Down:
+        if (foco != edtPesquisa || m_parcelas->Vazio())
+            break;
+        grdParcelas->setFocus();
+        if (LinhaAtualIndice() < 0)
+            grdParcelas->selectRow(0);
+        return true;
+    case Qt::Key_Space:
+        if (foco != grdParcelas)
+            break;
+        if (const TLinhaReceber *l = LinhaAtual())
             MarcaLinha(LinhaAtualIndice(), !l->SELECIONADO);
         return true;
-    }
-    // Enter in the search box searches; in the list it does not move on.
-    if ((evento->key() == Qt::Key_Return || evento->key() == Qt::Key_Enter)
-        && (focusWidget() == edtPesquisa || focusWidget() == grdParcelas)) {
-        if (focusWidget() == edtPesquisa)
+    // Enter in the search box searches; in the list it stays there.
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (foco == edtPesquisa)
             Pesquisar();
+        else if (foco != grdParcelas)
+            break;
         return true;
+    default:
+        break;
     }
     return TFormBase::TeclaPressionada(evento);
 }

@@ -469,6 +469,11 @@ bool TfrmForma_Pagamento::TeclaPressionada(QKeyEvent *evento)
             AdicionarPagamento();
             return true;
         }
+        // Enter on the number of instalments makes them.
+        if (foco == spnQtdeParcelas || (foco && foco->parent() == spnQtdeParcelas)) {
+            GerarParcelas();
+            return true;
+        }
         if (foco == lstFormaPagamento) {
             EscolheForma(lstFormaPagamento->currentRow());
             edtValor->setFocus();

@@ -11,7 +11,7 @@
 #include "core/receivables/ModelosReceber.h"
 #include "devices/posprinter/TImpressoraPOS.h"
 #include "devices/reports/TRelatorio.h"
-#include "ui/printing/SaidaRelatorio.h"
+#include "ui/cash/TfrmFechamento_Caixa.h"
 #include "ui/receivables/TfrmAvisoVencimento.h"
 #include "ui/receivables/TfrmBaixaParcela.h"
 #include "ui/receivables/TfrmQuitacaoParcela.h"
@@ -24,6 +24,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSqlQueryModel>
+#include <QSqlRecord>
 #include <QTableView>
 
 using namespace dialogos;
@@ -203,6 +205,16 @@ TEST_F(BaixaParcelaTest, PesquisaMarcaEPagaUmaParcelaComJurosEImprimeORecibo)
     EXPECT_EQ(j.LinhaAtual()->N_PARCELA, QStringLiteral("1700"));
     EXPECT_TRUE(j.LinhaAtual()->Quitada());
     EXPECT_EQ(j.grdPagamentos->model()->rowCount(), 1);
+
+    // The cash window's instalment page lists the receipt, with its payment.
+    TfrmFechamento_Caixa caixa;
+    caixa.show();
+    caixa.pgcMovimentacao->setCurrentWidget(caixa.tsRecebimentos);
+    const QAbstractItemModel *recebidas = caixa.grdParcelas->model();
+    ASSERT_EQ(recebidas->rowCount(), 1);
+    EXPECT_EQ(caixa.cdsParcelas->record(0).value(QStringLiteral("N_PARCELA")).toString(),
+              QStringLiteral("1700"));
+    EXPECT_EQ(caixa.grdPagamentosParcela->model()->rowCount(), 1);
 }
 
 TEST_F(BaixaParcelaTest, MarcacoesRecusadasEParcelaQuitada)

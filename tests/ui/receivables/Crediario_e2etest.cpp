@@ -1,0 +1,173 @@
+// Store credit at the real till by keys only: a product scanned, a customer of
+// the demo shop attached, the whole sale on store credit in three instalments;
+// then, from the main menu's F7, the first instalment collected in cash; the
+// cash window's instalment page then lists it.
+#include "ProgramaE2E.h"
+
+#include <QDeadlineTimer>
+#include <QThread>
+
+namespace {
+
+// Focuses the window of `processo` titled `titulo` once it shows; empty when it
+// did not show in `ms`.
+QString FocaJanela(QProcess &processo, const QString &titulo, int ms = 30000)
+{
+    const QString janela = EsperaJanelaChamada(
+        processo, QRegularExpression(QLatin1Char('^') + QRegularExpression::escape(titulo)), ms);
+    if (!janela.isEmpty()) {
+        XDoTool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), janela});
+        QThread::msleep(300);
+    }
+    return janela;
+}
+
+// Waits until `janela` is gone.
+bool EsperaFechar(QProcess &processo, const QString &janela, int ms = 15000)
+{
+    const QDeadlineTimer prazo(ms);
+    while (!prazo.hasExpired() && JanelasVisiveis(processo.processId()).contains(janela))
+        QThread::msleep(150);
+    return !JanelasVisiveis(processo.processId()).contains(janela);
+}
+
+// Answers with Enter every message window that shows until none comes for
+// `quieto` ms; how many were answered.
+int RespondeMensagens(QProcess &processo, int quieto = 4000)
+{
+    int respondidas = 0;
+    for (;;) {
+        const QString mensagem = EsperaJanelaChamada(
+            processo, QRegularExpression(QRegularExpression::escape(kTituloMensagem)), quieto);
+        if (mensagem.isEmpty())
+            return respondidas;
+        XDoTool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), mensagem});
+        QThread::msleep(200);
+        Tecla(QStringLiteral("Return"));
+        EsperaFechar(processo, mensagem);
+        ++respondidas;
+    }
+}
+
+} // namespace
+
+TEST_F(ProgramaE2E, VendaNoCrediarioEmTresParcelasEPrimeiraRecebidaPeloF7)
+{
+    TProcessoGuardado pdv;
+    TCaixaAberto c;
+    ASSERT_NO_FATAL_FAILURE(
+        AbreCaixa(pdv, c, {.ini = QStringLiteral("[GERAL]\nATIVA_CREDIARIO=1\n")}));
+
+    // One product (27,90) and the customer MÁRCIA DOS SANTOS LIMA.
+    Digita(QStringLiteral("7898024006244"));
+    Tecla(QStringLiteral("Return"));
+    QThread::msleep(800);
+    Tecla(QStringLiteral("F11"));
+    const QString clientes =
+        FocaJanela(pdv.processo, QStringLiteral("Formulário :- Pesquisa de Clientes"));
+    ASSERT_FALSE(clientes.isEmpty()) << "a pesquisa de clientes não abriu";
+    Digita(QStringLiteral("SANTOS LIMA"));
+    QThread::msleep(500);
+    Tecla(QStringLiteral("F6")); // attaches the customer to the open sale
+    ASSERT_TRUE(EsperaFechar(pdv.processo, clientes)) << "o cliente não foi escolhido";
+
+    // The whole sale on store credit ("05"), in three instalments.
+    XDoTool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), c.caixa});
+    QThread::msleep(200);
+    Tecla(QStringLiteral("F5"));
+    const QString pagamento = FocaJanela(pdv.processo, QStringLiteral("Finalizando Venda"));
+    ASSERT_FALSE(pagamento.isEmpty()) << "a tela de pagamento não abriu";
+    Tecla(QStringLiteral("shift+Tab"));
+    Tecla(QStringLiteral("ctrl+a"));
+    Digita(QStringLiteral("05"));
+    Tecla(QStringLiteral("Return"));
+    Tecla(QStringLiteral("ctrl+a"));
+    Digita(QStringLiteral("27,90"));
+    Tecla(QStringLiteral("Return")); // the instalment tab opens
+    QThread::msleep(500);
+    Tecla(QStringLiteral("Return")); // past "Valor à Parcelar"
+    Tecla(QStringLiteral("Return")); // past "Venc. 1ª Parcela"
+    Digita(QStringLiteral("3"));
+    Tecla(QStringLiteral("Return")); // makes them
+    QThread::msleep(500);
+    Tecla(QStringLiteral("F5"));
+    EXPECT_GE(RespondeMensagens(pdv.processo), 1);
+    ASSERT_TRUE(EsperaFechar(pdv.processo, pagamento)) << ComoEsta(pdv.processo, c.programa);
+
+    // Back to the main menu, F7, the first instalment of the newest sale.
+    XDoTool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), c.caixa});
+    Tecla(QStringLiteral("Escape"));
+    ASSERT_TRUE(EsperaFechar(pdv.processo, c.caixa)) << ComoEsta(pdv.processo, c.programa);
+    const QStringList janelas = JanelasVisiveis(pdv.processo.processId());
+    ASSERT_EQ(janelas.size(), 1) << ComoEsta(pdv.processo, c.programa);
+    XDoTool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), janelas.first()});
+    QThread::msleep(300);
+    Tecla(QStringLiteral("F7"));
+    const QString receber =
+        FocaJanela(pdv.processo, QStringLiteral("Formulário :: Pagamento de Parcelas"));
+    ASSERT_FALSE(receber.isEmpty()) << ComoEsta(pdv.processo, c.programa);
+    Tecla(QStringLiteral("Down"));  // to the list
+    Tecla(QStringLiteral("space")); // marks 1/3
+    Tecla(QStringLiteral("F5"));    // the payment dialog
+    const QString quitacao =
+        FocaJanela(pdv.processo, QStringLiteral("Formulário :: Quitação de Parcela"));
+    ASSERT_FALSE(quitacao.isEmpty()) << "o pagamento da parcela não abriu";
+    Tecla(QStringLiteral("F5")); // cash, the amount proposed
+    ASSERT_TRUE(EsperaFechar(pdv.processo, quitacao)) << ComoEsta(pdv.processo, c.programa);
+    RespondeMensagens(pdv.processo, 1500);
+    const QString impressora = QDir(c.programa).filePath(QStringLiteral("impressora.prn"));
+    const QDeadlineTimer imprimiu(15000);
+    while (!imprimiu.hasExpired()
+           && !LeArquivo(impressora).contains(QStringLiteral("Comprovante de Pagamento")))
+        QThread::msleep(200);
+    EXPECT_TRUE(LeArquivo(impressora).contains(QStringLiteral("Comprovante de Pagamento")));
+    XDoTool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), receber});
+    Tecla(QStringLiteral("Escape"));
+    ASSERT_TRUE(EsperaFechar(pdv.processo, receber));
+
+    // The cash window (F5), its instalment page.
+    XDoTool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), janelas.first()});
+    QThread::msleep(300);
+    Tecla(QStringLiteral("F5"));
+    const QString caixa =
+        EsperaJanelaChamada(pdv.processo, QRegularExpression(QStringLiteral("Caixa")), 30000);
+    ASSERT_FALSE(caixa.isEmpty()) << ComoEsta(pdv.processo, c.programa);
+    // Its "Recebimento (Parcelas)" page, by a click on the tab.
+    QThread::msleep(800);
+    XDoTool({QStringLiteral("mousemove"), QStringLiteral("--window"), caixa, QStringLiteral("333"),
+             QStringLiteral("300"), QStringLiteral("click"), QStringLiteral("1")});
+    if (qEnvironmentVariableIsSet("PDV_CAPTURAS")) {
+        QThread::msleep(800);
+        QProcess::execute(
+            QStringLiteral("import"),
+            {QStringLiteral("-display"), TTela::Display(), QStringLiteral("-window"), caixa,
+             qEnvironmentVariable("PDV_CAPTURAS") + QStringLiteral("/e2e-caixa.png")});
+    }
+    pdv.processo.kill();
+    pdv.processo.waitForFinished(10000);
+
+    const QList<QVariantList> parcelas =
+        Linhas(c.banco, QStringLiteral(
+                            "SELECT ID_PARCELA, TOTAL_PARCELA, VALOR_PARCELA, VALOR_PAGO, STATUS, "
+                            "COD_CLIENTE FROM PARCELA ORDER BY ID_PARCELA"));
+    ASSERT_EQ(parcelas.size(), 3);
+    double soma = 0;
+    for (const QVariantList &p : parcelas) {
+        EXPECT_EQ(p[1].toInt(), 3);
+        EXPECT_EQ(p[5].toString(), QStringLiteral("1004"));
+        soma += p[2].toDouble();
+    }
+    EXPECT_NEAR(soma, 27.90, 0.001);
+    EXPECT_EQ(parcelas[0][4].toString(), QStringLiteral("F"));
+    EXPECT_DOUBLE_EQ(parcelas[0][3].toDouble(), parcelas[0][2].toDouble());
+    EXPECT_EQ(parcelas[1][4].toString(), QStringLiteral("A"));
+    EXPECT_EQ(parcelas[2][4].toString(), QStringLiteral("A"));
+    const QVariantList caixaParcela = PrimeiraLinha(
+        c.banco,
+        QStringLiteral("SELECT COUNT(*), MAX(VALOR_PAGAMENTO), MAX(TIPO_ENTRADA_SAIDA) FROM "
+                       "CAIXA WHERE TIPO_DOCUMENTO = 'PARCELA'"));
+    ASSERT_EQ(caixaParcela.size(), 3);
+    EXPECT_EQ(caixaParcela[0].toInt(), 1);
+    EXPECT_DOUBLE_EQ(caixaParcela[1].toDouble(), parcelas[0][2].toDouble());
+    EXPECT_EQ(caixaParcela[2].toString(), QStringLiteral("DINHEIRO"));
+}
