@@ -2,6 +2,7 @@
 // the demo shop attached, the whole sale on store credit in three instalments;
 // then, from the main menu's F7, the first instalment collected in cash; the
 // cash window's instalment page then lists it.
+#include "ParadaNaFuncao.h"
 #include "ProgramaE2E.h"
 
 #include <QDeadlineTimer>
@@ -47,6 +48,31 @@ int RespondeMensagens(QProcess &processo, int quieto = 4000)
         EsperaFechar(processo, mensagem);
         ++respondidas;
     }
+}
+
+// From the main menu `principal`: F7, the first `marcar` instalments of the
+// list marked, F5 and the payment dialog's F5 (cash, the amount proposed).
+// `antesDeGravar` runs with the dialog open.
+void PagaPeloF7(QProcess &processo, const QString &principal, int marcar,
+                const std::function<void()> &antesDeGravar = {})
+{
+    XDoTool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), principal});
+    QThread::msleep(300);
+    Tecla(QStringLiteral("F7"));
+    const QString receber =
+        FocaJanela(processo, QStringLiteral("Formulário :: Pagamento de Parcelas"));
+    ASSERT_FALSE(receber.isEmpty()) << "as contas a receber não abriram";
+    for (int i = 0; i < marcar; ++i) {
+        Tecla(QStringLiteral("Down"));
+        Tecla(QStringLiteral("space"));
+    }
+    Tecla(QStringLiteral("F5"));
+    const QString quitacao =
+        FocaJanela(processo, QStringLiteral("Formulário :: Quitação de Parcela"));
+    ASSERT_FALSE(quitacao.isEmpty()) << "o pagamento da parcela não abriu";
+    if (antesDeGravar)
+        antesDeGravar();
+    Tecla(QStringLiteral("F5"));
 }
 
 } // namespace
@@ -170,4 +196,85 @@ TEST_F(ProgramaE2E, VendaNoCrediarioEmTresParcelasEPrimeiraRecebidaPeloF7)
     EXPECT_EQ(caixaParcela[0].toInt(), 1);
     EXPECT_DOUBLE_EQ(caixaParcela[1].toDouble(), parcelas[0][2].toDouble());
     EXPECT_EQ(caixaParcela[2].toString(), QStringLiteral("DINHEIRO"));
+}
+
+// The program killed while it writes a payment over two instalments (every row
+// written, the transaction not yet committed): nothing of the payment is left.
+// Paid again after the restart, the instalments and the cash agree.
+TEST_F(ProgramaE2E, ProgramaMortoDuranteOPagamentoNaoDeixaPagamentoParcial)
+{
+    TCaixaAberto c;
+    const TPreparo preparo{
+        .sql = QStringLiteral(
+            "EXECUTE PROCEDURE SP_CAIXA(100, '0', 'ABERTURA', 'TESTE', '', 1, 'DINHEIRO');\n"
+            "INSERT INTO VENDA (ID, N_VENDA, COD_CLI, DATA_VENDA) VALUES (800, '800', '1004', "
+            "CURRENT_DATE);\n"
+            "INSERT INTO PARCELA (N_VENDA, N_PARCELA, ID_PARCELA, TOTAL_PARCELA, VALOR_PARCELA, "
+            "DATA_VENCIMENTO, COD_CLIENTE) VALUES ('800', '1800', 1, 3, 30, CURRENT_DATE, "
+            "'1004');\n"
+            "INSERT INTO PARCELA (N_VENDA, N_PARCELA, ID_PARCELA, TOTAL_PARCELA, VALOR_PARCELA, "
+            "DATA_VENCIMENTO, COD_CLIENTE) VALUES ('800', '2800', 2, 3, 30, CURRENT_DATE + 30, "
+            "'1004');\n"
+            "INSERT INTO PARCELA (N_VENDA, N_PARCELA, ID_PARCELA, TOTAL_PARCELA, VALOR_PARCELA, "
+            "DATA_VENCIMENTO, COD_CLIENTE) VALUES ('800', '3800', 3, 3, 30, CURRENT_DATE + 60, "
+            "'1004');\n"),
+        .ini = QStringLiteral("[GERAL]\nATIVA_CREDIARIO=1\n")};
+    ASSERT_NO_FATAL_FAILURE(PreparaPrograma(c, preparo));
+    {
+        TProcessoGuardado pdv;
+        const QString principal = Entra(pdv, c);
+        ASSERT_FALSE(principal.isEmpty()) << ComoEsta(pdv.processo, c.programa);
+        TParadaNaFuncao parada;
+        ASSERT_NO_FATAL_FAILURE(PagaPeloF7(pdv.processo, principal, 2, [&] {
+            ASSERT_TRUE(
+                parada.Arma(pdv.processo.processId(), QStringLiteral("QuitaParcelasPendentes")))
+                << parada.Saida().toStdString();
+        }));
+        ASSERT_TRUE(parada.EsperaParada(60000)) << parada.Saida().toStdString();
+        parada.Mata();
+        ASSERT_TRUE(pdv.processo.waitForFinished(20000));
+        EXPECT_EQ(pdv.processo.exitStatus(), QProcess::CrashExit);
+    }
+    const auto estado = [&c] {
+        return PrimeiraLinha(
+            c.banco,
+            QStringLiteral("SELECT (SELECT COUNT(*) FROM PAGAMENTO_PARCELA), (SELECT "
+                           "COUNT(*) FROM CAIXA WHERE TIPO_DOCUMENTO = 'PARCELA'), (SELECT "
+                           "SUM(VALOR_PAGO) FROM PARCELA), (SELECT COUNT(*) FROM PARCELA "
+                           "WHERE STATUS = 'F') FROM RDB$DATABASE"));
+    };
+    QVariantList depois = estado();
+    ASSERT_EQ(depois.size(), 4);
+    EXPECT_EQ(depois[0].toInt(), 0);
+    EXPECT_EQ(depois[1].toInt(), 0);
+    EXPECT_DOUBLE_EQ(depois[2].toDouble(), 0);
+    EXPECT_EQ(depois[3].toInt(), 0);
+
+    // Again, to the end.
+    {
+        TProcessoGuardado pdv;
+        const QString principal = Entra(pdv, c);
+        ASSERT_FALSE(principal.isEmpty()) << ComoEsta(pdv.processo, c.programa);
+        ASSERT_NO_FATAL_FAILURE(PagaPeloF7(pdv.processo, principal, 2));
+        const QString impressora = QDir(c.programa).filePath(QStringLiteral("impressora.prn"));
+        const QDeadlineTimer imprimiu(20000);
+        while (!imprimiu.hasExpired()
+               && !LeArquivo(impressora).contains(QStringLiteral("Comprovante de Pagamento")))
+            QThread::msleep(200);
+        pdv.processo.kill();
+        pdv.processo.waitForFinished(10000);
+    }
+    depois = estado();
+    ASSERT_EQ(depois.size(), 4);
+    EXPECT_EQ(depois[0].toInt(), 2);
+    EXPECT_EQ(depois[1].toInt(), 2);
+    EXPECT_DOUBLE_EQ(depois[2].toDouble(), 60);
+    EXPECT_EQ(depois[3].toInt(), 2);
+    const QVariantList somas = PrimeiraLinha(
+        c.banco, QStringLiteral("SELECT (SELECT SUM(VALOR_PAGAMENTO) FROM CAIXA WHERE "
+                                "TIPO_DOCUMENTO = 'PARCELA'), (SELECT SUM(VALOR_PAGO) FROM "
+                                "PAGAMENTO_PARCELA) FROM RDB$DATABASE"));
+    ASSERT_EQ(somas.size(), 2);
+    EXPECT_DOUBLE_EQ(somas[0].toDouble(), 60);
+    EXPECT_DOUBLE_EQ(somas[1].toDouble(), 60);
 }
