@@ -48,9 +48,18 @@ espera_janela() { # name pattern, seconds
 PASTA="$TEMP/pdv"; mkdir -p "$PASTA"
 PDV_PASTA="$PASTA" "$PDV" --criar-banco "$PASTA/PDV.FDB" --demo >/dev/null
 cp "$RAIZ/db/demo/TabelaIBPT.csv" "$PASTA/"
-printf '[Conexao]\nHostname=\nDatabase=%s\nuser_name=SYSDBA\n' "$PASTA/PDV.FDB" > "$PASTA/String_Conexao.ini"
-echo "EXECUTE PROCEDURE SP_CAIXA(100, 'S/N', 'ABERTURA', 'JOSÉ CARLOS PEREIRA', '', 1, 'DINHEIRO');" \
-  > "$TEMP/abertura.sql"
+printf '[Conexao]\nHostname=\nDatabase=%s\nuser_name=SYSDBA\n[GERAL]\nATIVA_CREDIARIO=1\nVALOR_JUROS_POR_DIA=0,35\n' \
+  "$PASTA/PDV.FDB" > "$PASTA/String_Conexao.ini"
+# The register opened today, and a store-credit sale of MÁRCIA (1004) in three
+# instalments, the first a week late, for the receivables windows.
+cat > "$TEMP/abertura.sql" <<'SQL'
+EXECUTE PROCEDURE SP_CAIXA(100, 'S/N', 'ABERTURA', 'JOSÉ CARLOS PEREIRA', '', 1, 'DINHEIRO');
+INSERT INTO VENDA (N_VENDA, COD_CLI, DATA_VENDA, VAL_TOTAL, SUB_TOTAL, CREDITO_LOJA) VALUES ('1100900', '1004', CURRENT_DATE - 37, 89.70, 89.70, 89.70);
+INSERT INTO PARCELA (N_VENDA, N_PARCELA, ID_PARCELA, TOTAL_PARCELA, VALOR_PARCELA, DATA_VENCIMENTO, COD_CLIENTE, EAN13) VALUES ('1100900', '11269', 1, 3, 29.90, CURRENT_DATE - 7, '1004', '1000000112690');
+INSERT INTO PARCELA (N_VENDA, N_PARCELA, ID_PARCELA, TOTAL_PARCELA, VALOR_PARCELA, DATA_VENCIMENTO, COD_CLIENTE, EAN13) VALUES ('1100900', '21269', 2, 3, 29.90, CURRENT_DATE + 23, '1004', '1000000212693');
+INSERT INTO PARCELA (N_VENDA, N_PARCELA, ID_PARCELA, TOTAL_PARCELA, VALOR_PARCELA, DATA_VENCIMENTO, COD_CLIENTE, EAN13) VALUES ('1100900', '31269', 3, 3, 29.90, CURRENT_DATE + 53, '1004', '1000000312696');
+COMMIT;
+SQL
 isql-fb -user SYSDBA -ch UTF8 -q -i "$TEMP/abertura.sql" "$PASTA/PDV.FDB"
 
 PDV_PASTA="$PASTA" "$PDV" >/dev/null 2>&1 &
@@ -128,6 +137,22 @@ xdotool key F9
 espera_janela 'Pesquisa Pré Venda' 10
 sleep 0.8
 foto 5g-pesquisa-pre-venda
+xdotool key Escape
+sleep 0.5
+xdotool key Escape
+sleep 0.5
+# The receivables (F7 on the main menu): the first instalment marked, then the
+# payment dialog with the late interest.
+xdotool key F7
+espera_janela 'Pagamento de Parcelas' 10
+sleep 0.8
+xdotool key Down space
+sleep 0.5
+foto 5h-contas-receber
+xdotool key F5
+espera_janela 'Quitação de Parcela' 10
+sleep 0.8
+foto 5i-quitacao-parcela
 xdotool key Escape
 sleep 0.5
 xdotool key Escape
