@@ -11,12 +11,15 @@
 #include "core/receivables/ModelosReceber.h"
 #include "devices/posprinter/TImpressoraPOS.h"
 #include "devices/reports/TRelatorio.h"
+#include "ui/app/TfrmPrincipal.h"
 #include "ui/cash/TfrmFechamento_Caixa.h"
+#include "ui/receivables/LigacaoReceber.h"
 #include "ui/receivables/TfrmAvisoVencimento.h"
 #include "ui/receivables/TfrmBaixaParcela.h"
 #include "ui/receivables/TfrmQuitacaoParcela.h"
 #include "ui/sale/uSenhaFiscal.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -350,4 +353,31 @@ TEST_F(BaixaParcelaTest, CarneDasParcelasListadasEVencimentosDoDia)
     acoes::QuandoAbrir<TfrmBaixaParcela>([](TfrmBaixaParcela *b) { b->close(); });
     acoes::Tecla(&aviso, Qt::Key_F5);
     EXPECT_FALSE(aviso.isVisible());
+}
+
+TEST_F(BaixaParcelaTest, LigadaAoMenuPrincipalAoCaixaEAoInicio)
+{
+    TfrmPrincipal principal;
+    principal.LoadConfig();
+    LigaJanelasReceber(principal);
+    QStringList abertas;
+    const auto fecha = [&abertas](QDialog *janela) {
+        abertas << janela->objectName();
+        janela->close();
+    };
+
+    // F7 on the main menu: refused until store credit is on.
+    principal.actCrediario->trigger();
+    EXPECT_EQ(Titulos(), QStringList{"ALERTA: É NECESSÁRIO ATIVAR O USO DO CREDIÁRIO NAS "
+                                     "CONFIGURAÇÕES"});
+    modulo->Grava(Chaves::Geral::ATIVA_CREDIARIO, true);
+    acoes::QuandoAbrir<TfrmBaixaParcela>(fecha);
+    principal.actCrediario->trigger();
+    // The till's F10, and the due-today window at start-up.
+    acoes::QuandoAbrir<TfrmBaixaParcela>(fecha);
+    TfrmPDV::Ganchos().AbrirParcela();
+    acoes::QuandoAbrir<TfrmAvisoVencimento>(fecha);
+    principal.Ganchos.AbrirAvisoVencimento();
+    EXPECT_EQ(abertas, (QStringList{"frmBaixaParcela", "frmBaixaParcela", "frmAvisoVencimento"}));
+    TfrmPDV::Ganchos() = {};
 }
