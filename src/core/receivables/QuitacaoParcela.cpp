@@ -28,6 +28,18 @@ qint64 Centavos(double valor)
     return std::llround(Arredonda(valor) * 100.0);
 }
 
+// Whether the payments of this database keep their cash row (a database made
+// before they did has no ID_CAIXA; its payments are matched to their rows by
+// instalment and amount).
+bool ComLigacaoCaixa(QSqlDatabase banco)
+{
+    return ConsultaValor(banco, QStringLiteral("SELECT COUNT(*) FROM RDB$RELATION_FIELDS WHERE "
+                                               "RDB$RELATION_NAME = 'PAGAMENTO_PARCELA' AND "
+                                               "RDB$FIELD_NAME = 'ID_CAIXA'"))
+               .toInt()
+           > 0;
+}
+
 } // namespace
 
 double ValorSelecionado(const std::vector<TParcela> &selecao)
@@ -162,25 +174,35 @@ void GravaPagamentoParcelas(const std::vector<TParcela> &selecao,
     const QDateTime agora = Agora();
 
     TTransacao transacao(banco);
+    const bool ligacao = ComLigacaoCaixa(banco);
     for (const TAplicacaoPagamento &a : plano) {
         if (a.ComPagamento) {
             const int idCaixa = RegistraRecebimentoParcela(
                 banco, a.CodigoParcela, a.Valor, responsavel, pagamento.Forma.Descricao,
                 ObservacaoCaixaParcela(a.NumeroVenda, a.NumeroParcela, a.TotalParcela));
-            ExecutaSQL(banco,
-                       QStringLiteral("INSERT INTO PAGAMENTO_PARCELA(N_PARCELA, FORMA_PAGAMENTO, "
-                                      "VALOR_PAGO, NUMERO_CAIXA, DATA_PAGAMENTO, OBSERVACAO, "
-                                      "STATUS, ID_CAIXA)VALUES(:N_PARCELA, :FORMA_PAGAMENTO, "
-                                      ":VALOR_PAGO, :NUMERO_CAIXA, :DATA_PAGAMENTO, :OBSERVACAO, "
-                                      ":STATUS, :ID_CAIXA)"),
-                       {{"N_PARCELA", a.CodigoParcela},
-                        {"FORMA_PAGAMENTO", pagamento.Forma.IndiceSAT},
-                        {"VALOR_PAGO", a.Valor},
-                        {"NUMERO_CAIXA", caixa},
-                        {"DATA_PAGAMENTO", pagamento.DataPagamento},
-                        {"OBSERVACAO", pagamento.Observacao},
-                        {"STATUS", kQuitada},
-                        {"ID_CAIXA", idCaixa}});
+            TConsulta insercao(
+                banco,
+                ligacao
+                    ? QStringLiteral("INSERT INTO PAGAMENTO_PARCELA(N_PARCELA, FORMA_PAGAMENTO, "
+                                     "VALOR_PAGO, NUMERO_CAIXA, DATA_PAGAMENTO, OBSERVACAO, "
+                                     "STATUS, ID_CAIXA)VALUES(:N_PARCELA, :FORMA_PAGAMENTO, "
+                                     ":VALOR_PAGO, :NUMERO_CAIXA, :DATA_PAGAMENTO, "
+                                     ":OBSERVACAO, :STATUS, :ID_CAIXA)")
+                    : QStringLiteral("INSERT INTO PAGAMENTO_PARCELA(N_PARCELA, FORMA_PAGAMENTO, "
+                                     "VALOR_PAGO, NUMERO_CAIXA, DATA_PAGAMENTO, OBSERVACAO, "
+                                     "STATUS)VALUES(:N_PARCELA, :FORMA_PAGAMENTO, "
+                                     ":VALOR_PAGO, :NUMERO_CAIXA, :DATA_PAGAMENTO, "
+                                     ":OBSERVACAO, :STATUS)"));
+            insercao.Params({{"N_PARCELA", a.CodigoParcela},
+                             {"FORMA_PAGAMENTO", pagamento.Forma.IndiceSAT},
+                             {"VALOR_PAGO", a.Valor},
+                             {"NUMERO_CAIXA", caixa},
+                             {"DATA_PAGAMENTO", pagamento.DataPagamento},
+                             {"OBSERVACAO", pagamento.Observacao},
+                             {"STATUS", kQuitada}});
+            if (ligacao)
+                insercao.Param(QStringLiteral("ID_CAIXA"), idCaixa);
+            insercao.Executa();
         }
         // The instalment's running totals: what was paid, the discount and the
         // surcharge, and the paid mark when this payment covers it.
@@ -221,8 +243,12 @@ void ExcluiPagamentoParcela(int idPagamento)
 {
     QSqlDatabase banco = dmConexao().Conexao();
     TTransacao transacao(banco);
-    TConsulta pagamento(banco, QStringLiteral("SELECT N_PARCELA, VALOR_PAGO, ID_CAIXA FROM "
-                                              "PAGAMENTO_PARCELA WHERE ID = :ID"));
+    const bool ligacao = ComLigacaoCaixa(banco);
+    TConsulta pagamento(banco, ligacao
+                                   ? QStringLiteral("SELECT N_PARCELA, VALOR_PAGO, ID_CAIXA FROM "
+                                                    "PAGAMENTO_PARCELA WHERE ID = :ID")
+                                   : QStringLiteral("SELECT N_PARCELA, VALOR_PAGO, NULL FROM "
+                                                    "PAGAMENTO_PARCELA WHERE ID = :ID"));
     pagamento.Param(QStringLiteral("ID"), idPagamento).Executa();
     if (!pagamento.Proximo())
         return;
@@ -235,8 +261,10 @@ void ExcluiPagamentoParcela(int idPagamento)
         idCaixa = ConsultaValor(
             banco,
             QStringLiteral("SELECT MAX(C.ID) FROM CAIXA C WHERE C.TIPO_DOCUMENTO = 'PARCELA' "
-                           "AND C.N_DOCUMENTO = :N_PARCELA AND C.VALOR_PAGAMENTO = :VALOR AND NOT "
-                           "EXISTS (SELECT 1 FROM PAGAMENTO_PARCELA PG WHERE PG.ID_CAIXA = C.ID)"),
+                           "AND C.N_DOCUMENTO = :N_PARCELA AND C.VALOR_PAGAMENTO = :VALOR")
+                + (ligacao ? QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM PAGAMENTO_PARCELA PG "
+                                            "WHERE PG.ID_CAIXA = C.ID)")
+                           : QString()),
             {{"N_PARCELA", parcela}, {"VALOR", valor}});
     }
 

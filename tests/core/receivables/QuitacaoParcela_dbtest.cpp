@@ -9,8 +9,8 @@
 #include "core/data/Consulta.h"
 #include "core/data/Tdm.h"
 #include "core/receivables/ConsultaParcelas.h"
-#include "core/receivables/QuitacaoParcela.h"
 #include "core/receivables/ModelosReceber.h"
+#include "core/receivables/QuitacaoParcela.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -297,6 +297,30 @@ TEST_F(QuitacaoParcelaTest, PagamentoSemLigacaoAoCaixaLevaOMovimentoDaMesmaParce
             .toInt();
     ExcluiPagamentoParcela(antigo);
     TotaisConferem(20);
+}
+
+TEST_F(QuitacaoParcelaTest, BancoAnteriorALigacaoAoCaixaPagaEExclui)
+{
+    // A database made before payments kept their cash row.
+    ExecutaSQL(QStringLiteral("ALTER TABLE PAGAMENTO_PARCELA DROP ID_CAIXA"));
+    Venda(13, QStringLiteral("1004"), {50}, QDate(2026, 3, 10));
+    const QString codigo = Codigo(1, 13);
+    GravaPagamentoParcelas({Marcada(codigo)}, Pagamento(20, dinheiro), kMaria);
+    GravaPagamentoParcelas({Marcada(codigo)}, Pagamento(30, debito), kMaria);
+    EXPECT_EQ(Estado(codigo).status, QStringLiteral("F"));
+    const auto pagamentos = PagamentosParcela(codigo);
+    ASSERT_EQ(pagamentos.size(), 2u);
+    const auto cartao = std::find_if(pagamentos.begin(), pagamentos.end(),
+                                     [](const TPagamentoParcela &p) { return p.VALOR_PAGO == 30; });
+    ExcluiPagamentoParcela(cartao->ID);
+    EXPECT_EQ(Estado(codigo).status, QStringLiteral("A"));
+    EXPECT_DOUBLE_EQ(Soma(QStringLiteral("SELECT SUM(VALOR_PAGAMENTO) FROM CAIXA WHERE "
+                                         "TIPO_DOCUMENTO = 'PARCELA'")),
+                     20);
+    EXPECT_EQ(ConsultaValor(QStringLiteral("SELECT TIPO_ENTRADA_SAIDA FROM CAIXA WHERE "
+                                           "TIPO_DOCUMENTO = 'PARCELA'"))
+                  .toString(),
+              QStringLiteral("DINHEIRO"));
 }
 
 TEST_F(QuitacaoParcelaTest, FalhaNoMeioDoPagamentoNaoDeixaNada)
