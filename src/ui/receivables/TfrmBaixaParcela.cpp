@@ -27,6 +27,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -371,7 +372,11 @@ void TfrmBaixaParcela::Pesquisar()
             LimpaDetalhes();
             return;
         }
-        grdParcelas->selectRow(0);
+        {
+            // The first row's payments and sale, read once.
+            const QSignalBlocker bloqueio(grdParcelas->selectionModel());
+            grdParcelas->selectRow(0);
+        }
         FiltrarPagamento();
         MostraTotais(TotaisParcelas(pesquisa, hoje));
     } catch (const std::exception &e) {
