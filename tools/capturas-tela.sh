@@ -51,10 +51,11 @@ cp "$RAIZ/db/demo/TabelaIBPT.csv" "$PASTA/"
 printf '[Conexao]\nHostname=\nDatabase=%s\nuser_name=SYSDBA\n[GERAL]\nATIVA_CREDIARIO=1\nVALOR_JUROS_POR_DIA=0,35\n' \
   "$PASTA/PDV.FDB" > "$PASTA/String_Conexao.ini"
 # The register opened today, and a store-credit sale of MÁRCIA (1004) in three
-# instalments, the first a week late, for the receivables windows.
+# instalments, the first a week late, for the receivables windows. The sale is
+# dated last year, so the till still shows the first-sale-of-the-year notice.
 cat > "$TEMP/abertura.sql" <<'SQL'
 EXECUTE PROCEDURE SP_CAIXA(100, 'S/N', 'ABERTURA', 'JOSÉ CARLOS PEREIRA', '', 1, 'DINHEIRO');
-INSERT INTO VENDA (N_VENDA, COD_CLI, DATA_VENDA, VAL_TOTAL, SUB_TOTAL, CREDITO_LOJA) VALUES ('1100900', '1004', CURRENT_DATE - 37, 89.70, 89.70, 89.70);
+INSERT INTO VENDA (N_VENDA, COD_CLI, DATA_VENDA, VAL_TOTAL, SUB_TOTAL, CREDITO_LOJA) VALUES ('1100900', '1004', CAST((EXTRACT(YEAR FROM CURRENT_DATE) - 1) || '-12-20' AS DATE), 89.70, 89.70, 89.70);
 INSERT INTO PARCELA (N_VENDA, N_PARCELA, ID_PARCELA, TOTAL_PARCELA, VALOR_PARCELA, DATA_VENCIMENTO, COD_CLIENTE, EAN13) VALUES ('1100900', '11269', 1, 3, 29.90, CURRENT_DATE - 7, '1004', '1000000112690');
 INSERT INTO PARCELA (N_VENDA, N_PARCELA, ID_PARCELA, TOTAL_PARCELA, VALOR_PARCELA, DATA_VENCIMENTO, COD_CLIENTE, EAN13) VALUES ('1100900', '21269', 2, 3, 29.90, CURRENT_DATE + 23, '1004', '1000000212693');
 INSERT INTO PARCELA (N_VENDA, N_PARCELA, ID_PARCELA, TOTAL_PARCELA, VALOR_PARCELA, DATA_VENCIMENTO, COD_CLIENTE, EAN13) VALUES ('1100900', '31269', 3, 3, 29.90, CURRENT_DATE + 53, '1004', '1000000312696');
@@ -143,6 +144,7 @@ xdotool key Escape
 sleep 0.5
 # The receivables (F7 on the main menu): the first instalment marked, then the
 # payment dialog with the late interest.
+xdotool search --onlyvisible --name 'Versão' windowfocus --sync
 xdotool key F7
 espera_janela 'Pagamento de Parcelas' 10
 sleep 0.8
