@@ -1,11 +1,12 @@
 #include "GeradorMovimento.h"
 
 #include "GeradorCatalogo.h"
+#include "InsercaoGerador.h"
 
 #include "core/data/Consulta.h"
 #include "core/data/CriacaoBanco.h"
-#include "devices/base/Erro.h"
 #include "core/data/StatusFirebird.h"
+#include "devices/base/Erro.h"
 
 #include <QCryptographicHash>
 #include <QDate>
@@ -18,9 +19,9 @@
 #include <QSqlQuery>
 #include <QTime>
 #include <QVector>
+#include <cstdio>
 #include <ibase.h>
 #include <memory>
-#include <cstdio>
 #include <random>
 #include <vector>
 
@@ -32,75 +33,15 @@ const char *const kNovosOperadores[][2] = {
     {"005", "PEDRO HENRIQUE ALVES"},
 };
 
-struct TProdutoLoja
-{
-    QString Ean, Codigo, Descricao, Unidade;
-    double Preco = 0;
-};
-
-// One prepared insert, run row by row with positional values.
-class TInsere
-{
-public:
-    TInsere(QSqlDatabase banco, const QString &sql) : m_query(banco)
-    {
-        if (!m_query.prepare(sql))
-            throw EErroBanco(TextoErroSql(m_query.lastError()));
-    }
-    void operator()(std::initializer_list<QVariant> valores)
-    {
-        int i = 0;
-        for (const QVariant &v : valores)
-            m_query.bindValue(i++, v);
-        if (!m_query.exec())
-            throw EErroBanco(TextoErroSql(m_query.lastError()));
-    }
-
-private:
-    QSqlQuery m_query;
-};
-
-void Inicia(QSqlDatabase banco)
-{
-    if (!banco.transaction())
-        throw EErroBanco(TextoErroSql(banco.lastError()));
-}
-
-void Confirma(QSqlDatabase banco)
-{
-    if (!banco.commit())
-        throw EErroBanco(TextoErroSql(banco.lastError()));
-}
-
-double Centavos(double v)
-{
-    return double(qRound64(v * 100.0)) / 100.0;
-}
-
-QVector<TProdutoLoja> ProdutosDaLoja(QSqlDatabase banco)
-{
-    QVector<TProdutoLoja> produtos;
-    TConsulta c(banco, QStringLiteral("SELECT P.EAN13, P.COD_PROD, P.DESC_PROD, P.UND_VENDA, "
-                                      "E.VAL_VENDA FROM PRODUTO P "
-                                      "INNER JOIN ESTOQUE E ON E.EAN13 = P.EAN13 ORDER BY P.ID"));
-    c.Executa();
-    while (c.Proximo())
-        produtos.append({c.Campo(0).toString(), c.Campo(1).toString(), c.Campo(2).toString(),
-                         c.Campo(3).toString(), c.Campo(4).toDouble()});
-    if (produtos.isEmpty())
-        throw EErro(QStringLiteral("A loja de demonstração não tem produtos com estoque."));
-    return produtos;
-}
-
 // The inserts of the sales, prepared inside the transaction they run in (a
 // statement of the driver keeps the transaction it was prepared in).
 struct TComandosVenda
 {
     explicit TComandosVenda(QSqlDatabase banco)
-        : venda(banco, QStringLiteral(
-                           "INSERT INTO VENDA (ID, N_VENDA, COD_CLI, DATA_VENDA, HORA_VENDA, "
-                           "VAL_TOTAL, SUB_TOTAL, DESCONTO, ACRESCIMO, COD_FUNC, NUMERO_CAIXA, "
-                           "STATUS) VALUES (?, ?, '001', ?, ?, ?, ?, 0, 0, ?, 1, ?)")),
+        : venda(banco,
+                QStringLiteral("INSERT INTO VENDA (ID, N_VENDA, COD_CLI, DATA_VENDA, HORA_VENDA, "
+                               "VAL_TOTAL, SUB_TOTAL, DESCONTO, ACRESCIMO, COD_FUNC, NUMERO_CAIXA, "
+                               "STATUS) VALUES (?, ?, '001', ?, ?, ?, ?, 0, 0, ?, 1, ?)")),
           item(banco, QStringLiteral(
                           "INSERT INTO ITEM_VENDA (ID_ITEM, N_VENDA, EAN13, COD_PROD, DESC_PROD, "
                           "UND, QTDE, VAL_PROD, TOTAL_PROD, DESCONTO, ACRESCIMO, STATUS, "
@@ -112,8 +53,7 @@ struct TComandosVenda
                                     "N_VENDA, TIPO, NUMERO_CAIXA) VALUES (?, ?, ?, ?, ?, 'V', 1)")),
           log(banco, QStringLiteral("INSERT INTO LOG (ID_USUARIO, USUARIO, ACAO, ID_REGISTRO, "
                                     "DATA, HORA) VALUES (?, ?, 'VENDA - FINALIZADA', ?, ?, ?)"))
-    {
-    }
+    {}
     TInsere venda, item, pagamento, sat, log;
 };
 
@@ -134,7 +74,7 @@ void GeraVendas(QSqlDatabase banco, const TParametrosMovimento &p, std::mt19937 
     std::uniform_int_distribution<int> cem(0, 99);
     std::uniform_int_distribution<int> quantidade(1, 4);
 
-    Inicia(banco);
+    IniciaTransacao(banco);
     auto comandos = std::make_unique<TComandosVenda>(banco);
     QDate diaAnterior;
     int noDia = 0;
@@ -145,8 +85,8 @@ void GeraVendas(QSqlDatabase banco, const TParametrosMovimento &p, std::mt19937 
         diaAnterior = data;
         // Spread over the shop's twelve hours.
         const QTime hora = QTime(8, 0).addSecs((noDia * 157) % (12 * 3600));
-        const QString numero = QStringLiteral("1") +
-            QString::number(id).rightJustified(4, QLatin1Char('0')) + ano2;
+        const QString numero =
+            QStringLiteral("1") + QString::number(id).rightJustified(4, QLatin1Char('0')) + ano2;
         const int operador = qualOperador(sorteio);
         const bool cancelada = cem(sorteio) < 3;
 
@@ -173,8 +113,7 @@ void GeraVendas(QSqlDatabase banco, const TParametrosMovimento &p, std::mt19937 
         for (int i = 0; i < partes; ++i) {
             const double valor = i + 1 == partes ? resto : Centavos(total / partes);
             resto = Centavos(resto - valor);
-            comandos->pagamento({numero, valor,
-                                 QString::fromLatin1(formas[qualForma(sorteio)]),
+            comandos->pagamento({numero, valor, QString::fromLatin1(formas[qualForma(sorteio)]),
                                  cancelada ? "C" : "F"});
         }
         if (!cancelada)
@@ -185,13 +124,13 @@ void GeraVendas(QSqlDatabase banco, const TParametrosMovimento &p, std::mt19937 
 
         if (k % 5000 == 4999) {
             comandos.reset();
-            Confirma(banco);
-            Inicia(banco);
+            ConfirmaTransacao(banco);
+            IniciaTransacao(banco);
             comandos = std::make_unique<TComandosVenda>(banco);
         }
     }
     comandos.reset();
-    Confirma(banco);
+    ConfirmaTransacao(banco);
 }
 
 void GeraCaixa(QSqlDatabase banco, const TParametrosMovimento &p, std::mt19937 &sorteio)
@@ -202,22 +141,22 @@ void GeraCaixa(QSqlDatabase banco, const TParametrosMovimento &p, std::mt19937 &
     const char *const recebimento[] = {"DINHEIRO", "DINHEIRO", "CARTÃO DE DÉBITO",
                                        "CARTÃO DE CRÉDITO", "CHEQUE"};
 
-    Inicia(banco);
-    TInsere caixa(banco, QStringLiteral(
-                             "INSERT INTO CAIXA (DATA_ENTRADA, HORA_ENTRADA, VALOR_PAGAMENTO, "
-                             "N_DOCUMENTO, TIPO_DOCUMENTO, RESPONSAVEL, OBSERVACAO, NUMERO_CAIXA, "
-                             "TIPO_ENTRADA_SAIDA) VALUES (?, ?, ?, ?, ?, ?, '', '1', ?)"));
-    TInsere parcela(banco, QStringLiteral(
-                               "INSERT INTO PARCELA (ID, N_VENDA, N_PARCELA, ID_PARCELA, "
-                               "TOTAL_PARCELA, VALOR_PARCELA, VALOR_PAGO, DATA_VENCIMENTO, "
-                               "COD_CLIENTE, STATUS) VALUES (?, ?, ?, 1, 1, ?, ?, ?, '1002', 'P')"));
-    TInsere pagamento(banco, QStringLiteral(
-                                 "INSERT INTO PAGAMENTO_PARCELA (N_PARCELA, FORMA_PAGAMENTO, "
-                                 "VALOR_PAGO, NUMERO_CAIXA, DATA_PAGAMENTO, STATUS) "
-                                 "VALUES (?, ?, ?, 1, ?, 'F')"));
-    TInsere orcamento(banco, QStringLiteral(
-                                 "INSERT INTO LOG (ID_USUARIO, USUARIO, ACAO, ID_REGISTRO, DATA, "
-                                 "HORA) VALUES (?, ?, ?, ?, ?, ?)"));
+    IniciaTransacao(banco);
+    TInsere caixa(
+        banco, QStringLiteral("INSERT INTO CAIXA (DATA_ENTRADA, HORA_ENTRADA, VALOR_PAGAMENTO, "
+                              "N_DOCUMENTO, TIPO_DOCUMENTO, RESPONSAVEL, OBSERVACAO, NUMERO_CAIXA, "
+                              "TIPO_ENTRADA_SAIDA) VALUES (?, ?, ?, ?, ?, ?, '', '1', ?)"));
+    TInsere parcela(
+        banco, QStringLiteral("INSERT INTO PARCELA (ID, N_VENDA, N_PARCELA, ID_PARCELA, "
+                              "TOTAL_PARCELA, VALOR_PARCELA, VALOR_PAGO, DATA_VENCIMENTO, "
+                              "COD_CLIENTE, STATUS) VALUES (?, ?, ?, 1, 1, ?, ?, ?, '1002', 'P')"));
+    TInsere pagamento(banco,
+                      QStringLiteral("INSERT INTO PAGAMENTO_PARCELA (N_PARCELA, FORMA_PAGAMENTO, "
+                                     "VALOR_PAGO, NUMERO_CAIXA, DATA_PAGAMENTO, STATUS) "
+                                     "VALUES (?, ?, ?, 1, ?, 'F')"));
+    TInsere orcamento(
+        banco, QStringLiteral("INSERT INTO LOG (ID_USUARIO, USUARIO, ACAO, ID_REGISTRO, DATA, "
+                              "HORA) VALUES (?, ?, ?, ?, ?, ?)"));
 
     std::uniform_int_distribution<int> qualOperador(0, 4);
     std::uniform_int_distribution<int> cem(0, 99);
@@ -250,7 +189,11 @@ void GeraCaixa(QSqlDatabase banco, const TParametrosMovimento &p, std::mt19937 &
                    QString::fromUtf8(recebimento[tipo])});
             parcela({parcelas, QStringLiteral("1%1").arg(parcelas, 4, 10, QLatin1Char('0')), numero,
                      quanto, quanto, data.addDays(-3)});
-            pagamento({numero, tipo < 2 ? "01" : tipo == 2 ? "04" : tipo == 3 ? "03" : "02",
+            pagamento({numero,
+                       tipo < 2    ? "01"
+                       : tipo == 2 ? "04"
+                       : tipo == 3 ? "03"
+                                   : "02",
                        quanto, QDateTime(data, hora)});
         }
     }
@@ -260,16 +203,18 @@ void GeraCaixa(QSqlDatabase banco, const TParametrosMovimento &p, std::mt19937 &
         const int operador = qualOperador(sorteio);
         orcamento({QStringLiteral("00%1").arg(operador + 1), nomes.at(operador),
                    QString::fromUtf8(acoes[o % 3]), QString::number(o + 1),
-                   inicio.addDays(qint64(o) * dias / p.Orcamentos), QTime(9, 0).addSecs(o % 600 * 60)});
+                   inicio.addDays(qint64(o) * dias / p.Orcamentos),
+                   QTime(9, 0).addSecs(o % 600 * 60)});
     }
-    Confirma(banco);
+    ConfirmaTransacao(banco);
 }
 
 } // namespace
 
 QStringList OperadoresGerados()
 {
-    QStringList nomes{QStringLiteral("JOSÉ CARLOS PEREIRA"), QStringLiteral("MARIA APARECIDA DA SILVA")};
+    QStringList nomes{QStringLiteral("JOSÉ CARLOS PEREIRA"),
+                      QStringLiteral("MARIA APARECIDA DA SILVA")};
     for (const auto &op : kNovosOperadores)
         nomes << QString::fromUtf8(op[1]);
     return nomes;
@@ -280,13 +225,14 @@ void GerarMovimento(const QString &arquivo, const TParametrosMovimento &parametr
     CriarArquivoBanco(arquivo, QStringLiteral("SYSDBA"), QString(), {}, 0, false);
     CarregarScripts(arquivo, true, [&parametros](QSqlDatabase banco) {
         std::mt19937 sorteio(2026);
-        Inicia(banco);
+        IniciaTransacao(banco);
         TInsere usuario(banco, QStringLiteral("INSERT INTO USUARIO (COD_USER, DESC_USUARIO, NOME, "
                                               "PRIVILEGIO) VALUES (?, ?, ?, 'FUNCIONÁRIO')"));
         for (const auto &op : kNovosOperadores)
-            usuario({QString::fromLatin1(op[0]), QStringLiteral("CAIXA") + QString::fromLatin1(op[0]),
+            usuario({QString::fromLatin1(op[0]),
+                     QStringLiteral("CAIXA") + QString::fromLatin1(op[0]),
                      QString::fromUtf8(op[1])});
-        Confirma(banco);
+        ConfirmaTransacao(banco);
         GeraVendas(banco, parametros, sorteio);
         GeraCaixa(banco, parametros, sorteio);
         QSqlQuery estatisticas(banco);
@@ -304,7 +250,8 @@ QString PlanoConsulta(QSqlDatabase banco, const QString &sql)
 
     // The client library takes positional markers only.
     QString texto = sql;
-    texto.replace(QRegularExpression(QStringLiteral(":[A-Za-z_][A-Za-z0-9_]*")), QStringLiteral("?"));
+    texto.replace(QRegularExpression(QStringLiteral(":[A-Za-z_][A-Za-z0-9_]*")),
+                  QStringLiteral("?"));
     const QByteArray utf8 = texto.toUtf8();
 
     ISC_STATUS_ARRAY status;

@@ -5,6 +5,7 @@
 // The year's database (100 000 sales, 250 000 payment lines, 250 000 sale lines,
 // 3 000 cash movements, five operators) is generated once into /tmp/pdv-bench.
 #include "AmbienteMovimento.h"
+#include "PrincipalBench.h"
 #include "GeradorMovimento.h"
 
 #include "GeradorCatalogo.h"
@@ -146,16 +147,5 @@ void Descreve()
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    try {
-        Descreve();
-    } catch (const std::exception &e) {
-        fprintf(stderr, "%s\n", e.what());
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    g_ambiente.reset();
-    return 0;
+    return ExecutaBenchmarks(argc, argv, Descreve, [] { g_ambiente.reset(); });
 }

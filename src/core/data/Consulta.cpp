@@ -12,7 +12,8 @@ QString TextoErroSql(const QSqlError &erro)
     return texto;
 }
 
-TConsulta::TConsulta(const QString &sql) : TConsulta(dmConexao().Conexao(), sql) {}
+TConsulta::TConsulta(const QString &sql) : TConsulta(dmConexao().Conexao(), sql)
+{}
 
 TConsulta::TConsulta(QSqlDatabase banco, const QString &sql) : m_query(banco), m_sql(sql)
 {
@@ -36,6 +37,7 @@ TConsulta &TConsulta::Params(TParametros parametros)
 
 TConsulta &TConsulta::Executa()
 {
+    m_colunas.clear();
     if (!m_query.exec())
         throw EErroBanco(TextoErroSql(m_query.lastError()));
     return *this;
@@ -48,7 +50,14 @@ bool TConsulta::Proximo()
 
 QVariant TConsulta::Campo(const QString &nome) const
 {
-    return m_query.value(nome);
+    if (m_colunas.isEmpty())
+        m_colunas = m_query.record();
+    const int posicao = m_colunas.indexOf(nome);
+    if (posicao < 0) {
+        qWarning("TConsulta::Campo: unknown field name '%s'", qPrintable(nome));
+        return {};
+    }
+    return m_query.value(posicao);
 }
 
 QVariant TConsulta::Campo(int posicao) const

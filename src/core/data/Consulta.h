@@ -6,6 +6,7 @@
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QVariant>
 #include <initializer_list>
 #include <utility>
@@ -37,6 +38,9 @@ public:
 private:
     QSqlQuery m_query;
     QString m_sql;
+    // The columns of the run, for Campo by name: the driver describes them anew
+    // on every call (Firebird's, with a catalogue query per NUMERIC column).
+    mutable QSqlRecord m_colunas;
 };
 
 // Runs `sql` with `parametros` and returns the first column of the first row

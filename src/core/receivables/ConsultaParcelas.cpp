@@ -82,12 +82,18 @@ QString PadraoPesquisaParcela(TFiltroParcela filtro, const QString &texto)
 
 QString SqlPesquisaParcelas(const TPesquisaParcelas &p)
 {
-    QString sql = QStringLiteral(
-        "SELECT FIRST 1000 P.*, C.COD_CLI, C.NOME_RAZAO, C.CNPJ_CPF, C.CELULAR, C.EMAIL, "
-        "V.DATA_VENDA, C.CREDITO, 0 as SELECIONADO,\n"
-        "(ID_PARCELA || ' / ' || TOTAL_PARCELA) AS PARCELA,\n"
-        "CASE WHEN P.STATUS = 'A' AND CAST(:HOJE AS DATE) > DATA_VENCIMENTO THEN "
-        "(CAST(:HOJE AS DATE) - DATA_VENCIMENTO) ELSE 0 END AS DIAS_ATRASO\n");
+    // The first 1000 are chosen on their keys alone and only then read whole: the
+    // engine sorts whole rows (text at its full UTF8 width), and sorting a
+    // customer's thousands of instalments with the customer's columns cost more
+    // than finding them.
+    const QString ordem = QStringLiteral("ORDER BY P.N_VENDA DESC, P.N_PARCELA ASC");
+    QString sql =
+        QStringLiteral("SELECT P.*, C.COD_CLI, C.NOME_RAZAO, C.CNPJ_CPF, C.CELULAR, C.EMAIL, "
+                       "V.DATA_VENDA, C.CREDITO, 0 as SELECIONADO,\n"
+                       "(P.ID_PARCELA || ' / ' || P.TOTAL_PARCELA) AS PARCELA,\n"
+                       "CASE WHEN P.STATUS = 'A' AND CAST(:HOJE AS DATE) > P.DATA_VENCIMENTO THEN "
+                       "(CAST(:HOJE AS DATE) - P.DATA_VENCIMENTO) ELSE 0 END AS DIAS_ATRASO\n"
+                       "FROM (SELECT FIRST 1000 P.ID \n");
     sql += kJuncao + CondicaoTexto(p);
     if (p.UsarDataVencimento)
         sql += QStringLiteral("AND (P.DATA_VENCIMENTO >= :DTI AND P.DATA_VENCIMENTO <= :DTF)\n");
@@ -102,7 +108,12 @@ QString SqlPesquisaParcelas(const TPesquisaParcelas &p)
     case TStatusPesquisaParcela::Todas:
         break;
     }
-    return sql + QStringLiteral("ORDER BY P.N_VENDA DESC, P.N_PARCELA ASC");
+    return sql + ordem
+           + QStringLiteral(") X\n"
+                            "INNER JOIN PARCELA P ON P.ID = X.ID \n"
+                            "INNER JOIN VENDA V ON P.N_VENDA = V.N_VENDA \n"
+                            "INNER JOIN CLIENTE C ON V.COD_CLI = C.COD_CLI \n")
+           + ordem;
 }
 
 std::vector<TLinhaReceber> PesquisaParcelas(const TPesquisaParcelas &p, const QDate &hoje)
@@ -173,12 +184,16 @@ TSaldoCliente SaldoCliente(const QString &codigoCliente, double credito)
                                      "WHERE V.COD_CLI = :CLIENTE AND P.STATUS = :STATUS"),
                       {{"CLIENTE", codigoCliente}, {"STATUS", kAberta}})
             .toDouble();
+    // Payment rows carry "A" only when written elsewhere, so the open ones are
+    // found by their status (indexed) and then tied to the customer; walking the
+    // customer's instalments to their payments costs tens of milliseconds for a
+    // customer of thousands of instalments.
     const double pagamentos =
         ConsultaValor(
             QStringLiteral("SELECT COALESCE(SUM(PG.VALOR_PAGO), 0) FROM PAGAMENTO_PARCELA PG "
-                           "INNER JOIN PARCELA P ON PG.N_PARCELA = P.N_PARCELA "
+                           "WHERE PG.STATUS = :STATUS AND EXISTS (SELECT 1 FROM PARCELA P "
                            "INNER JOIN VENDA V ON P.N_VENDA = V.N_VENDA "
-                           "WHERE V.COD_CLI = :CLIENTE AND PG.STATUS = :STATUS"),
+                           "WHERE P.N_PARCELA = PG.N_PARCELA AND V.COD_CLI = :CLIENTE)"),
             {{"CLIENTE", codigoCliente}, {"STATUS", kAberta}})
             .toDouble();
     s.EmAberto = parcelas - pagamentos;

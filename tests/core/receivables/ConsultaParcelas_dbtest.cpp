@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 #include <memory>
+#include <tuple>
 
 namespace {
 
@@ -186,6 +187,19 @@ TEST_F(ConsultaParcelasTest, SaldoDoClienteEMarcacao)
     const TSaldoCliente s = SaldoCliente(QStringLiteral("1004"), 300);
     EXPECT_DOUBLE_EQ(s.EmAberto, 120);
     EXPECT_DOUBLE_EQ(s.Disponivel, 180);
+    // Payment rows that carry "A" (written elsewhere) lower it: the customer's
+    // own only.
+    for (const auto &[parcela, valor, status] :
+         {std::tuple{"21502", 15.0, "A"}, std::tuple{"11502", 7.0, "F"},
+          std::tuple{"21501", 5.0, "A"}})
+        ExecutaSQL(QStringLiteral("INSERT INTO PAGAMENTO_PARCELA (N_PARCELA, FORMA_PAGAMENTO, "
+                                  "VALOR_PAGO, STATUS) VALUES (:p, '01', :v, :s)"),
+                   {{"p", QString::fromLatin1(parcela)},
+                    {"v", valor},
+                    {"s", QString::fromLatin1(status)}});
+    const TSaldoCliente comAbertos = SaldoCliente(QStringLiteral("1004"), 300);
+    EXPECT_DOUBLE_EQ(comAbertos.EmAberto, 105);
+    EXPECT_DOUBLE_EQ(comAbertos.Disponivel, 195);
 
     TModeloParcelas lista;
     lista.Define(PesquisaParcelas(Pesquisa(frCliente, QString()), kHoje));
