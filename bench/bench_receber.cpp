@@ -48,7 +48,7 @@ QString Cliente()
 TPesquisaParcelas Pesquisa(TStatus status)
 {
     TPesquisaParcelas p;
-    p.Filtro = fpCliente;
+    p.Filtro = frCliente;
     p.Texto = QString::fromLatin1(kPesquisaClienteReceber);
     p.Status = status;
     p.Inicio = HojeReceber().addDays(-30);
