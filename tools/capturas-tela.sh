@@ -175,7 +175,8 @@ done
 kill -KILL "$PDV_PID" 2>/dev/null || true
 wait "$PDV_PID" 2>/dev/null || true
 
-# The tax-data windows on the demo shop's code tables.
+# The tax-data windows on the demo shop's code tables. The showcases that open
+# the database do not end on a plain TERM, so they are killed outright.
 for janela in 'cfop:' 'ncm:CERVEJA' 'cest:' 'correcao:'; do
   nome="${janela%%:*}"; texto="${janela#*:}"
   PDV_PASTA="$PASTA" "$TRIBUTACAO" "$nome" "$texto" &
@@ -184,7 +185,7 @@ for janela in 'cfop:' 'ncm:CERVEJA' 'cest:' 'correcao:'; do
   espera_janela 'Formulário :' 15
   sleep 0.8
   foto "7-tributacao-$nome"
-  kill "$p" 2>/dev/null || true
+  kill -KILL "$p" 2>/dev/null || true
   wait "$p" 2>/dev/null || true
 done
 
@@ -209,5 +210,5 @@ xdotool key F3
 espera_janela '^Visualizar' 20
 sleep 1.5
 foto "9-consulta-vendas-extrato"
-kill "$p" 2>/dev/null || true
+kill -KILL "$p" 2>/dev/null || true
 wait "$p" 2>/dev/null || true
