@@ -3,6 +3,8 @@
 #include "core/data/Consulta.h"
 #include "core/data/TdmConexao.h"
 
+#include <algorithm>
+
 namespace {
 
 const QString kAberta = QStringLiteral("A");
@@ -85,7 +87,8 @@ QString SqlPesquisaParcelas(const TPesquisaParcelas &p)
     // The first 1000 are chosen on their keys alone and only then read whole: the
     // engine sorts whole rows (text at its full UTF8 width), and sorting a
     // customer's thousands of instalments with the customer's columns cost more
-    // than finding them.
+    // than finding them. The rows read whole are put back in that order by
+    // PesquisaParcelas, for the same reason.
     const QString ordem = QStringLiteral("ORDER BY P.N_VENDA DESC, P.N_PARCELA ASC");
     QString sql =
         QStringLiteral("SELECT P.*, C.COD_CLI, C.NOME_RAZAO, C.CNPJ_CPF, C.CELULAR, C.EMAIL, "
@@ -112,8 +115,7 @@ QString SqlPesquisaParcelas(const TPesquisaParcelas &p)
            + QStringLiteral(") X\n"
                             "INNER JOIN PARCELA P ON P.ID = X.ID \n"
                             "INNER JOIN VENDA V ON P.N_VENDA = V.N_VENDA \n"
-                            "INNER JOIN CLIENTE C ON V.COD_CLI = C.COD_CLI \n")
-           + ordem;
+                            "INNER JOIN CLIENTE C ON V.COD_CLI = C.COD_CLI");
 }
 
 std::vector<TLinhaReceber> PesquisaParcelas(const TPesquisaParcelas &p, const QDate &hoje)
@@ -143,6 +145,11 @@ std::vector<TLinhaReceber> PesquisaParcelas(const TPesquisaParcelas &p, const QD
         l.DIAS_ATRASO = c.Campo(QStringLiteral("DIAS_ATRASO")).toInt();
         linhas.push_back(std::move(l));
     }
+    // The statement's order: the newest sale first, its instalments by code.
+    std::sort(linhas.begin(), linhas.end(), [](const TLinhaReceber &a, const TLinhaReceber &b) {
+        const int venda = a.N_VENDA.compare(b.N_VENDA);
+        return venda != 0 ? venda > 0 : a.N_PARCELA.compare(b.N_PARCELA) < 0;
+    });
     return linhas;
 }
 
